@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vornu {
+
+struct DesktopInfo {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t depth_bits = 0;  // bytes per pixel × 8: a 24-bit X screen counts as 32
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual DesktopInfo Info() = 0;
+    // For the run only; nothing restores it at exit, the platform does.
+    virtual void DisableScreenSaver() = 0;
+};
+
+struct MainWindowSpec {
+    std::string title;  // CP932
+    int32_t width = 0;
+    int32_t height = 0;
+    bool fullscreen = false;
+};
+
+class MainWindow {
+public:
+    virtual ~MainWindow() = default;
+    virtual bool Create(const MainWindowSpec& spec) = 0;
+    virtual void Destroy() = 0;
+};
+
+}  // namespace vornu

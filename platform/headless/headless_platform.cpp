@@ -1,0 +1,77 @@
+#include "platform/headless/headless_platform.h"
+
+#include <cstdio>
+#include <thread>
+
+#include "platform/portable/cp932.h"
+
+namespace vornu {
+
+void HeadlessClock::Sleep(uint32_t delay_ms) {
+    Advance(delay_ms);
+    std::this_thread::yield();
+}
+
+void HeadlessClock::Relax() {
+    Advance(1);
+    std::this_thread::yield();
+}
+
+void HeadlessWindowThread::Post(WindowMessage message) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(message));
+    }
+    cv_.notify_all();
+}
+
+WindowMessage HeadlessWindowThread::Wait() {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [&] { return !queue_.empty(); });
+    WindowMessage message = std::move(queue_.front());
+    queue_.pop_front();
+    return message;
+}
+
+bool HeadlessWindowThread::Peek(WindowMessage& message) {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) {
+        return false;
+    }
+    message = std::move(queue_.front());
+    queue_.pop_front();
+    return true;
+}
+
+MessageAnswer HeadlessMessageBoxes::Show(const MessageBoxRequest& request) {
+    std::lock_guard lock(mutex_);
+    shown_.push_back(request);
+    if (!answers_.empty()) {
+        MessageAnswer answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    return request.buttons == MessageButtons::kYesNoCancel ? MessageAnswer::kYes
+                                                           : MessageAnswer::kOk;
+}
+
+void HeadlessMessageBoxes::QueueAnswer(MessageAnswer answer) {
+    std::lock_guard lock(mutex_);
+    answers_.push_back(answer);
+}
+
+std::vector<MessageBoxRequest> HeadlessMessageBoxes::shown() const {
+    std::lock_guard lock(mutex_);
+    return shown_;
+}
+
+bool HeadlessMainWindow::Create(const MainWindowSpec& window_spec) {
+    if (refuse_creation) {
+        return false;
+    }
+    spec = window_spec;
+    created = true;
+    return true;
+}
+
+}  // namespace vornu

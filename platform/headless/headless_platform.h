@@ -1,0 +1,88 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vornu {
+
+// A clock that moves only when someone waits on it, so that tests of timed
+// behaviour are exact and instant.
+class HeadlessClock : public Clock {
+public:
+    uint32_t Ticks() override { return ticks_.load(std::memory_order_acquire); }
+    void Sleep(uint32_t delay_ms) override;
+    void Relax() override;
+    void Advance(uint32_t delay_ms) { ticks_.fetch_add(delay_ms, std::memory_order_acq_rel); }
+    void Set(uint32_t ticks) { ticks_.store(ticks, std::memory_order_release); }
+
+private:
+    std::atomic<uint32_t> ticks_{1000};
+};
+
+// An in-process message queue standing in for the event loop.
+class HeadlessWindowThread : public WindowThread {
+public:
+    void Post(WindowMessage message) override;
+    WindowMessage Wait() override;
+    bool Peek(WindowMessage& message) override;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<WindowMessage> queue_;
+};
+
+// Records every box shown and answers from a script of answers (OK, or the
+// first button, when the script runs out).
+class HeadlessMessageBoxes : public MessageBoxes {
+public:
+    MessageAnswer Show(const MessageBoxRequest& request) override;
+    void QueueAnswer(MessageAnswer answer);
+    std::vector<MessageBoxRequest> shown() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<MessageBoxRequest> shown_;
+    std::deque<MessageAnswer> answers_;
+};
+
+class HeadlessDesktop : public Desktop {
+public:
+    DesktopInfo Info() override { return info; }
+    void DisableScreenSaver() override { screen_saver_disabled = true; }
+
+    DesktopInfo info{1920, 1080, 32};
+    bool screen_saver_disabled = false;
+};
+
+class HeadlessMainWindow : public MainWindow {
+public:
+    bool Create(const MainWindowSpec& window_spec) override;
+    void Destroy() override { created = false; }
+
+    bool refuse_creation = false;
+    bool created = false;
+    MainWindowSpec spec;
+};
+
+// Everything a test needs to run a game in-process without a display.
+class HeadlessPlatform {
+public:
+    HeadlessPlatform() = default;
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+    HeadlessClock clock;
+    HeadlessWindowThread window;
+    HeadlessMessageBoxes message_boxes;
+    HeadlessDesktop desktop;
+    HeadlessMainWindow main_window;
+    Platform platform{clock, window, message_boxes, desktop, main_window};
+};
+
+}  // namespace vornu

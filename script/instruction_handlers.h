@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace vornu {
+
+struct Runtime;
+
+// Handlers take no arguments beyond the runtime and return nothing: they read
+// their fields from the stream and write results through operand bindings.
+using InstructionHandler = void (*)(Runtime&);
+
+struct HandlerEntry {
+    int16_t number;
+    InstructionHandler handler;
+};
+
+// Each group's handlers, listed by the file that implements them.
+std::span<const HandlerEntry> ArithmeticHandlers();
+std::span<const HandlerEntry> ControlFlowHandlers();
+std::span<const HandlerEntry> ScriptCallHandlers();
+std::span<const HandlerEntry> DataFileHandlers();
+std::span<const HandlerEntry> SystemHandlers();
+std::span<const HandlerEntry> TimerHandlers();
+
+using HandlerTable = std::array<InstructionHandler, 1000>;
+
+// Every number of the instruction table has a handler here; instructions whose
+// subsystem is not built yet raise runtime error 20 like undefined numbers do.
+const HandlerTable& Handlers();
+
+// True when `number` has a real handler rather than the placeholder.
+bool HasImplementedHandler(int number);
+
+}  // namespace vornu

@@ -1,0 +1,45 @@
+#include "shell/window_procedure.h"
+
+#include "script/frame_chain.h"
+#include "shell/message_boxes.h"
+#include "shell/pause_protocol.h"
+#include "shell/runtime.h"
+
+namespace vornu {
+
+namespace {
+
+int64_t OnRuntimeError(Runtime& runtime) {
+    ShowRuntimeErrorDialog(runtime);
+    EndScriptFromWindow(runtime);
+    return 0;
+}
+
+// The close box: the game pauses while the player is asked.
+int64_t OnCloseRequested(Runtime& runtime) {
+    if (!runtime.shell.started) {
+        return 0;
+    }
+    PauseScriptThread(runtime);
+    if (ConfirmExit(runtime)) {
+        EndScriptFromWindow(runtime);
+    } else {
+        ResumeScriptThread(runtime);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int64_t WindowProcedure(Runtime& runtime, const WindowMessage& message) {
+    switch (message.id) {
+        case MSG_RUNTIME_ERROR:
+            return OnRuntimeError(runtime);
+        case MSG_CLOSE_REQUESTED:
+            return OnCloseRequested(runtime);
+        default:
+            return 0;
+    }
+}
+
+}  // namespace vornu

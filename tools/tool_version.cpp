@@ -1,0 +1,2 @@
+// Placeholder translation unit; the toolbox's sources grow here.
+namespace vornu {}
