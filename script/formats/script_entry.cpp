@@ -109,6 +109,7 @@ ScriptEntryResult ReadScriptEntry(const std::filesystem::path& data_file, uint32
 
 std::vector<uint8_t> SerializeScriptEntry(const ScriptEntry& entry) {
     std::vector<uint8_t> bytes;
+    bytes.reserve(ScriptEntrySize(entry));
     ByteWriter writer(bytes);
     writer.I32(static_cast<int32_t>(entry.code.size() + 4));
     writer.Bytes(entry.code);

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+namespace vornu::tool {
+
+// Each family of vornu-tool subcommands registers itself on the main app; a
+// command that fails sets `exit_code`.
+void AddArchiveCommands(CLI::App& app, int& exit_code);
+void AddScriptCommands(CLI::App& app, int& exit_code);
+void AddConfigCommands(CLI::App& app, int& exit_code);
+void AddGameCommands(CLI::App& app, int& exit_code);
+
+}  // namespace vornu::tool

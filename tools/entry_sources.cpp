@@ -1,0 +1,53 @@
+#include "tools/entry_sources.h"
+
+#include <string>
+
+#include "script/formats/file_bytes.h"
+#include "tools/assembler.h"
+
+namespace vornu {
+
+namespace {
+
+std::string Extension(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    for (char& c : extension) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c + 0x20);
+        }
+    }
+    return extension;
+}
+
+}  // namespace
+
+bool IsEntrySource(const std::filesystem::path& file) {
+    std::string extension = Extension(file);
+    return extension == ".vsa" || extension == ".bin";
+}
+
+std::optional<std::vector<uint8_t>> EntryFromSource(const std::filesystem::path& file,
+                                                    std::string& error) {
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file);
+    if (!bytes) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::string extension = Extension(file);
+    if (extension == ".vsa") {
+        std::string source(bytes->begin(), bytes->end());
+        AssemblyResult result = Assemble(source);
+        if (!result.ok) {
+            error = result.ErrorReport(file.string());
+            return std::nullopt;
+        }
+        return SerializeScriptEntry(result.entry);
+    }
+    if (extension == ".bin") {
+        return bytes;
+    }
+    error = file.string() + ": no known way to make an entry of a " + extension + " file";
+    return std::nullopt;
+}
+
+}  // namespace vornu

@@ -1,2 +1,0 @@
-// Placeholder translation unit; the toolbox's sources grow here.
-namespace vornu {}
