@@ -24,6 +24,9 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    if (path_.empty()) {
+        return;
+    }
     std::error_code error;
     std::filesystem::remove_all(path_, error);
 }
