@@ -44,6 +44,7 @@ void ScriptThreadControl::Start(std::function<void()> body) {
             // The window thread ended us; nothing is held here.
         }
     });
+    running_.store(true, std::memory_order_release);
 }
 
 void ScriptThreadControl::RequestPause() {
@@ -92,6 +93,7 @@ void ScriptThreadControl::Terminate() {
     }
     cv_.notify_all();
     thread_.join();
+    running_.store(false, std::memory_order_release);
 }
 
 }  // namespace vornu

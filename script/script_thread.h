@@ -25,7 +25,8 @@ public:
     ~ScriptThreadControl() { Terminate(); }
 
     uint8_t state() const { return state_.load(std::memory_order_acquire); }
-    bool running() const { return thread_.joinable(); }
+    // Readable from any thread.
+    bool running() const { return running_.load(std::memory_order_acquire); }
     bool parked_for_good() const;
 
     // Script thread. Returns when the window thread releases it; throws
@@ -47,6 +48,7 @@ public:
 
 private:
     std::atomic<uint8_t> state_{kScriptRunning};
+    std::atomic<bool> running_{false};
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     uint64_t releases_ = 0;
