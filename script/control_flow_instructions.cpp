@@ -2,9 +2,11 @@
 #include <cstring>
 
 #include "script/code_stream.h"
+#include "script/formats/byte_reader.h"
 #include "script/frame_chain.h"
 #include "script/instruction_handlers.h"
 #include "script/operand_decoder.h"
+#include "script/operand_storage.h"
 #include "script/runtime_error.h"
 
 namespace vornu {
@@ -32,10 +34,16 @@ void IfZero(Runtime& runtime) {
 }
 
 void Branch(Runtime& runtime) {
-    DecodeOperand(runtime, 1);
-    int32_t taken = FetchI32(runtime);
-    int32_t not_taken = FetchI32(runtime);
-    JumpRelative(*runtime.machine.current, Num(runtime, 1) != 0 ? taken : not_taken);
+    DecodeOperands<1, 1>(runtime);
+    ScriptFrame& frame = *runtime.machine.current;
+    size_t position = frame.position;
+    if (position + 8 > frame.code.size()) {
+        RaiseCodeOverrun(runtime);
+    }
+    const uint8_t* p = frame.code.data() + position;
+    frame.position = static_cast<uint32_t>(position + 8);
+    int32_t offset = static_cast<int32_t>(LoadU32(Num(runtime, 1) != 0 ? p : p + 4));
+    JumpRelative(frame, offset);
 }
 
 void GosubIf(Runtime& runtime) {
@@ -88,12 +96,8 @@ void End(Runtime& runtime) { EndScript(runtime); }
 void SetCells(Runtime& runtime) {
     uint16_t count = FetchU16(runtime);
     DecodeOperand(runtime, 0);
-    OperandSlot& destination = runtime.machine.slots[0];
-    if (count > destination.number_room) {
-        RaiseBeyondStorage(runtime, destination.number_origin,
-                           int64_t{destination.number_origin.index} + destination.number_room);
-    }
-    int32_t* cells = destination.number;
+    RequireNumericRoom(runtime, 0, count);
+    int32_t* cells = runtime.machine.slots[0].number;
     for (uint16_t i = 0; i < count; ++i) {
         DecodeOperand(runtime, 1);
         cells[i] = Num(runtime, 1);
@@ -103,12 +107,8 @@ void SetCells(Runtime& runtime) {
 void SetStrings(Runtime& runtime) {
     uint16_t count = FetchU16(runtime);
     DecodeOperand(runtime, 0);
-    OperandSlot& destination = runtime.machine.slots[0];
-    if (count > destination.text_room) {
-        RaiseBeyondStorage(runtime, destination.text_origin,
-                           int64_t{destination.text_origin.index} + destination.text_room);
-    }
-    uint8_t* slots = destination.text;
+    RequireStringRoom(runtime, 0, uint64_t{count} * kStringSlotSize);
+    uint8_t* slots = runtime.machine.slots[0].text;
     for (uint16_t i = 0; i < count; ++i) {
         DecodeOperand(runtime, 1);
         SetSlotText(slots + i * kStringSlotSize, StrView(runtime, 1));

@@ -9,6 +9,7 @@
 
 #include "script/instruction_handlers.h"
 #include "script/operand_decoder.h"
+#include "script/operand_storage.h"
 #include "script/runtime_error.h"
 
 namespace vornu {
@@ -74,21 +75,11 @@ void Open(Runtime& runtime) {
 // The bytes that a multi-cell transfer covers must lie inside the storage the
 // operand is bound to.
 void CheckNumericRoom(Runtime& runtime, int slot, int32_t count) {
-    const OperandSlot& operand = runtime.machine.slots[static_cast<size_t>(slot)];
-    if (static_cast<uint32_t>(count) > operand.number_room) {
-        RaiseBeyondStorage(runtime, operand.number_origin,
-                           int64_t{operand.number_origin.index} + operand.number_room);
-    }
+    RequireNumericRoom(runtime, slot, static_cast<uint32_t>(count));
 }
 
 void CheckStringRoom(Runtime& runtime, int slot, int32_t count) {
-    const OperandSlot& operand = runtime.machine.slots[static_cast<size_t>(slot)];
-    uint64_t bytes = uint64_t(static_cast<uint32_t>(count)) * kStringRecordBytes;
-    uint64_t room = uint64_t(operand.text_room) * kStringSlotSize;
-    if (bytes > room) {
-        RaiseBeyondStorage(runtime, operand.text_origin,
-                           int64_t{operand.text_origin.index} + operand.text_room);
-    }
+    RequireStringRoom(runtime, slot, uint64_t{static_cast<uint32_t>(count)} * kStringRecordBytes);
 }
 
 void ReadNumbers(Runtime& runtime) {

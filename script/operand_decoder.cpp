@@ -1,6 +1,7 @@
 #include "script/operand_decoder.h"
 
 #include "script/code_stream.h"
+#include "script/operand_storage.h"
 #include "script/runtime_error.h"
 
 namespace vornu {
@@ -22,106 +23,48 @@ int32_t DecodeIndex(Runtime& runtime, int nesting) {
     return *index_slot.number;
 }
 
-void BindNumber(Runtime& runtime, OperandSlot& slot, int16_t number) {
-    ScriptMachine& machine = runtime.machine;
-    int32_t count = machine.counts.numbers;
-    if (number >= 0 && number < count) {
-        slot.number = &machine.globals.numbers[static_cast<size_t>(number)];
-        slot.number_room = static_cast<uint32_t>(count - number);
-        slot.number_origin = {StorageKind::kGlobalNumber, number, number, count};
-        return;
-    }
-    std::vector<int32_t>& locals = machine.current->locals.numbers;
-    int32_t local = number - count;
-    if (number < 0 || local >= static_cast<int32_t>(locals.size())) {
-        BindingOrigin origin = number < 0
-                                   ? BindingOrigin{StorageKind::kGlobalNumber, -1, number, count}
-                                   : BindingOrigin{StorageKind::kLocalNumber, -1, local,
-                                                   static_cast<int32_t>(locals.size())};
-        RaiseBeyondStorage(runtime, origin, origin.index);
-    }
-    slot.number = &locals[static_cast<size_t>(local)];
-    slot.number_room = static_cast<uint32_t>(static_cast<int32_t>(locals.size()) - local);
-    slot.number_origin = {StorageKind::kLocalNumber, local, local,
-                          static_cast<int32_t>(locals.size())};
-}
-
-void BindString(Runtime& runtime, OperandSlot& slot, int16_t number) {
-    ScriptMachine& machine = runtime.machine;
-    int32_t count = machine.counts.strings;
-    if (number >= 0 && number < count) {
-        slot.text = machine.globals.strings[static_cast<size_t>(number)].data();
-        slot.text_room = static_cast<uint32_t>(count - number);
-        slot.text_origin = {StorageKind::kGlobalString, number, number, count};
-        return;
-    }
-    std::vector<StringSlot>& locals = machine.current->locals.strings;
-    int32_t local = number - count;
-    if (number < 0 || local >= static_cast<int32_t>(locals.size())) {
-        BindingOrigin origin = number < 0
-                                   ? BindingOrigin{StorageKind::kGlobalString, -1, number, count}
-                                   : BindingOrigin{StorageKind::kLocalString, -1, local,
-                                                   static_cast<int32_t>(locals.size())};
-        RaiseBeyondStorage(runtime, origin, origin.index);
-    }
-    slot.text = locals[static_cast<size_t>(local)].data();
-    slot.text_room = static_cast<uint32_t>(static_cast<int32_t>(locals.size()) - local);
-    slot.text_origin = {StorageKind::kLocalString, local, local,
-                        static_cast<int32_t>(locals.size())};
-}
-
-// Finds array `number` of a kind: global below the global count, local above.
+// Variable numbers below the global count name globals, the others the current
+// frame's locals; numbers beyond both are reported as the variable table's bounds.
 template <typename Element>
-std::vector<Element>* FindArray(std::vector<std::vector<Element>>& globals,
-                                std::vector<std::vector<Element>>& locals, int32_t global_count,
-                                int16_t number, bool& is_local, int32_t& shown_number) {
-    if (number >= 0 && number < global_count) {
-        is_local = false;
-        shown_number = number;
+Element* BindVariable(Runtime& runtime, std::vector<Element>& globals,
+                      std::vector<Element>& locals, int16_t number, StorageKind global_kind,
+                      StorageKind local_kind) {
+    int32_t count = static_cast<int32_t>(globals.size());
+    if (number >= 0 && number < count) {
         return &globals[static_cast<size_t>(number)];
     }
-    is_local = number >= 0;
-    shown_number = is_local ? number - global_count : number;
-    if (is_local && shown_number < static_cast<int32_t>(locals.size())) {
-        return &locals[static_cast<size_t>(shown_number)];
+    int32_t local = number - count;
+    if (number < 0 || local >= static_cast<int32_t>(locals.size())) {
+        BindingOrigin origin = number < 0
+                                   ? BindingOrigin{global_kind, -1, number, count}
+                                   : BindingOrigin{local_kind, -1, local,
+                                                   static_cast<int32_t>(locals.size())};
+        RaiseBeyondStorage(runtime, origin, origin.index);
     }
-    return nullptr;
+    return &locals[static_cast<size_t>(local)];
 }
 
-void BindNumericElement(Runtime& runtime, OperandSlot& slot, int16_t array, int32_t index) {
-    ScriptMachine& machine = runtime.machine;
-    bool is_local = false;
-    int32_t shown = 0;
-    std::vector<int32_t>* cells =
-        FindArray(machine.globals.numeric_arrays, machine.current->locals.numeric_arrays,
-                  machine.counts.numeric_arrays, array, is_local, shown);
-    StorageKind kind = is_local ? StorageKind::kLocalNumericArray
-                                : StorageKind::kGlobalNumericArray;
+// Arrays below the global count are global, the others the frame's locals. The
+// message names a local array by its local index.
+template <typename Element>
+Element* BindElement(Runtime& runtime, std::vector<std::vector<Element>>& globals,
+                     std::vector<std::vector<Element>>& locals, int16_t array, int32_t index,
+                     StorageKind global_kind, StorageKind local_kind) {
+    int32_t global_count = static_cast<int32_t>(globals.size());
+    std::vector<Element>* cells = nullptr;
+    bool local = array >= global_count;
+    int32_t shown = local ? array - global_count : array;
+    if (array >= 0 && array < global_count) {
+        cells = &globals[static_cast<size_t>(array)];
+    } else if (local && shown < static_cast<int32_t>(locals.size())) {
+        cells = &locals[static_cast<size_t>(shown)];
+    }
     int32_t size = cells ? static_cast<int32_t>(cells->size()) : 0;
     if (index < 0 || index >= size) {
-        RaiseBeyondStorage(runtime, BindingOrigin{kind, shown, index, size}, index);
+        RaiseBeyondStorage(runtime, BindingOrigin{local ? local_kind : global_kind, shown, index, size},
+                           index);
     }
-    slot.number = &(*cells)[static_cast<size_t>(index)];
-    slot.number_room = static_cast<uint32_t>(size - index);
-    slot.number_origin = {kind, shown, index, size};
-}
-
-void BindStringElement(Runtime& runtime, OperandSlot& slot, int16_t array, int32_t index) {
-    ScriptMachine& machine = runtime.machine;
-    bool is_local = false;
-    int32_t shown = 0;
-    std::vector<StringSlot>* strings =
-        FindArray(machine.globals.string_arrays, machine.current->locals.string_arrays,
-                  machine.counts.string_arrays, array, is_local, shown);
-    StorageKind kind = is_local ? StorageKind::kLocalStringArray
-                                : StorageKind::kGlobalStringArray;
-    int32_t size = strings ? static_cast<int32_t>(strings->size()) : 0;
-    if (index < 0 || index >= size) {
-        RaiseBeyondStorage(runtime, BindingOrigin{kind, shown, index, size}, index);
-    }
-    slot.text = (*strings)[static_cast<size_t>(index)].data();
-    slot.text_room = static_cast<uint32_t>(size - index);
-    slot.text_origin = {kind, shown, index, size};
+    return &(*cells)[static_cast<size_t>(index)];
 }
 
 void DecodeInlineString(Runtime& runtime, OperandSlot& slot) {
@@ -146,43 +89,55 @@ void DecodeInlineString(Runtime& runtime, OperandSlot& slot) {
     }
     slot.buffer[stored] = 0;
     frame.position = static_cast<uint32_t>(position);
-    slot.BindOwnBuffer();
+    slot.text = slot.buffer.data();
 }
 
 void DecodeInto(Runtime& runtime, OperandSlot& slot, int nesting) {
+    ScriptMachine& machine = runtime.machine;
     uint8_t type = FetchU8(runtime);
     switch (type) {
         case 1:
             slot.cell = static_cast<int8_t>(FetchU8(runtime));
-            slot.BindOwnCell();
+            slot.number = &slot.cell;
             return;
         case 3:
             DecodeInlineString(runtime, slot);
             return;
         case 4:
             slot.cell = FetchI16(runtime);
-            slot.BindOwnCell();
+            slot.number = &slot.cell;
             return;
         case 5:
-            BindNumber(runtime, slot, FetchI16(runtime));
+            slot.number = BindVariable(runtime, machine.globals.numbers,
+                                       machine.current->locals.numbers, FetchI16(runtime),
+                                       StorageKind::kGlobalNumber, StorageKind::kLocalNumber);
             return;
         case 6:
-            BindString(runtime, slot, FetchI16(runtime));
+            slot.text = BindVariable(runtime, machine.globals.strings,
+                                     machine.current->locals.strings, FetchI16(runtime),
+                                     StorageKind::kGlobalString, StorageKind::kLocalString)
+                            ->data();
             return;
         case 7:
             slot.cell = FetchI32(runtime);
-            slot.BindOwnCell();
+            slot.number = &slot.cell;
             return;
         case 8: {
             int16_t array = FetchI16(runtime);
             int32_t index = DecodeIndex(runtime, nesting);
-            BindNumericElement(runtime, slot, array, index);
+            slot.number = BindElement(runtime, machine.globals.numeric_arrays,
+                                      machine.current->locals.numeric_arrays, array, index,
+                                      StorageKind::kGlobalNumericArray,
+                                      StorageKind::kLocalNumericArray);
             return;
         }
         case 9: {
             int16_t array = FetchI16(runtime);
             int32_t index = DecodeIndex(runtime, nesting);
-            BindStringElement(runtime, slot, array, index);
+            slot.text = BindElement(runtime, machine.globals.string_arrays,
+                                    machine.current->locals.string_arrays, array, index,
+                                    StorageKind::kGlobalStringArray, StorageKind::kLocalStringArray)
+                            ->data();
             return;
         }
         default:
@@ -193,14 +148,8 @@ void DecodeInto(Runtime& runtime, OperandSlot& slot, int nesting) {
 
 }  // namespace
 
-void DecodeOperand(Runtime& runtime, int slot) {
+void DecodeOperandSlow(Runtime& runtime, int slot) {
     DecodeInto(runtime, runtime.machine.slots[static_cast<size_t>(slot)], 0);
-}
-
-void DecodeOperands(Runtime& runtime, int first, int count) {
-    for (int i = 0; i < count; ++i) {
-        DecodeOperand(runtime, first + i);
-    }
 }
 
 }  // namespace vornu

@@ -1,17 +1,134 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "shell/runtime.h"
 
 namespace vornu {
 
-// Decodes the next operand of the current frame's stream into an OperandSlot.
-void DecodeOperand(Runtime& runtime, int slot);
+// The general decoder: every operand type, with all checks.
+void DecodeOperandSlow(Runtime& runtime, int slot);
 
-// Decodes `count` operands into slots first, first + 1, ...
-void DecodeOperands(Runtime& runtime, int first, int count);
+// The stream and the globals as the inline decoder sees them, loaded once per
+// instruction: slot stores could otherwise alias them and force reloads.
+struct OperandCursor {
+    const uint8_t* code;
+    size_t size;
+    size_t position;
+    int32_t* globals;
+    uint32_t global_count;
+};
+
+inline OperandCursor MakeCursor(ScriptMachine& machine) {
+    const ScriptFrame& frame = *machine.current;
+    return OperandCursor{frame.code.data(), frame.code.size(), frame.position,
+                         machine.globals.numbers.data(),
+                         static_cast<uint32_t>(machine.counts.numbers)};
+}
+
+// Unaligned little-endian loads from the stream.
+[[gnu::always_inline]] inline int16_t StreamI16(const uint8_t* p) {
+    uint16_t value;
+    std::memcpy(&value, p, sizeof(value));
+    if constexpr (std::endian::native == std::endian::big) {
+        value = static_cast<uint16_t>((value >> 8) | (value << 8));
+    }
+    return static_cast<int16_t>(value);
+}
+
+[[gnu::always_inline]] inline int32_t StreamI32(const uint8_t* p) {
+    uint32_t value;
+    std::memcpy(&value, p, sizeof(value));
+    if constexpr (std::endian::native == std::endian::big) {
+        value = __builtin_bswap32(value);
+    }
+    return static_cast<int32_t>(value);
+}
+
+// The longest common operand: a type byte and a 32-bit value.
+inline constexpr size_t kCommonOperandMax = 5;
+
+// The common operands (immediates and global numeric variables) decode here,
+// inline, for a caller that has made sure kCommonOperandMax bytes are there;
+// false leaves everything else to the general decoder.
+[[gnu::always_inline]] inline bool DecodeCommonOperandUnchecked(OperandCursor& cursor,
+                                                                OperandSlot& slot) {
+    const uint8_t* p = cursor.code + cursor.position;
+    switch (p[0]) {
+        case 5: {
+            int32_t number = StreamI16(p + 1);
+            if (static_cast<uint32_t>(number) >= cursor.global_count) {
+                return false;
+            }
+            slot.number = cursor.globals + number;
+            cursor.position += 3;
+            return true;
+        }
+        case 1:
+            slot.cell = static_cast<int8_t>(p[1]);
+            slot.number = &slot.cell;
+            cursor.position += 2;
+            return true;
+        case 4:
+            slot.cell = StreamI16(p + 1);
+            slot.number = &slot.cell;
+            cursor.position += 3;
+            return true;
+        case 7:
+            slot.cell = StreamI32(p + 1);
+            slot.number = &slot.cell;
+            cursor.position += 5;
+            return true;
+        default:
+            return false;
+    }
+}
+
+[[gnu::always_inline]] inline bool DecodeCommonOperand(OperandCursor& cursor, OperandSlot& slot) {
+    if (cursor.position + kCommonOperandMax > cursor.size) {
+        return false;
+    }
+    return DecodeCommonOperandUnchecked(cursor, slot);
+}
+
+// Decodes `count` operands of the current frame's stream into slots first,
+// first + 1, ... in stream order, each binding its slot to the operand's storage.
+inline void DecodeOperands(Runtime& runtime, int first, int count) {
+    ScriptMachine& machine = runtime.machine;
+    OperandCursor cursor = MakeCursor(machine);
+    int i = 0;
+    for (; i < count; ++i) {
+        if (!DecodeCommonOperand(cursor, machine.slots[static_cast<size_t>(first + i)])) {
+            break;
+        }
+    }
+    machine.current->position = static_cast<uint32_t>(cursor.position);
+    for (; i < count; ++i) {
+        DecodeOperandSlow(runtime, first + i);
+    }
+}
+
+// The same for a count known when compiling, for the instructions that run most.
+template <int kFirst, int kCount>
+inline void DecodeOperands(Runtime& runtime) {
+    ScriptMachine& machine = runtime.machine;
+    OperandCursor cursor = MakeCursor(machine);
+    bool common = true;
+    int done = 0;
+    for (int i = 0; i < kCount && common; ++i) {
+        common = DecodeCommonOperand(cursor, machine.slots[kFirst + i]);
+        done += common ? 1 : 0;
+    }
+    machine.current->position = static_cast<uint32_t>(cursor.position);
+    for (int i = done; i < kCount; ++i) {
+        DecodeOperandSlow(runtime, kFirst + i);
+    }
+}
+
+inline void DecodeOperand(Runtime& runtime, int slot) { DecodeOperands(runtime, slot, 1); }
 
 // Handler helpers: the value a slot's binding names.
 inline int32_t& Num(Runtime& runtime, int slot) { return *runtime.machine.slots[slot].number; }

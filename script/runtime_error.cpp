@@ -24,34 +24,4 @@ void RaiseCodeOverrun(Runtime& runtime) {
     RaiseRuntimeError(runtime, 1, name + ".BIN");
 }
 
-void RaiseBeyondStorage(Runtime& runtime, const BindingOrigin& origin, int64_t index) {
-    int code = 21;
-    switch (origin.kind) {
-        case StorageKind::kOwnCell:
-        case StorageKind::kGlobalNumber:
-        case StorageKind::kGlobalNumericArray:
-            code = 21;
-            break;
-        case StorageKind::kLocalNumber:
-        case StorageKind::kLocalNumericArray:
-            code = 22;
-            break;
-        case StorageKind::kOwnBuffer:
-        case StorageKind::kGlobalString:
-        case StorageKind::kGlobalStringArray:
-            code = 23;
-            break;
-        case StorageKind::kLocalString:
-        case StorageKind::kLocalStringArray:
-            code = 24;
-            break;
-    }
-    bool is_array = origin.kind == StorageKind::kGlobalNumericArray ||
-                    origin.kind == StorageKind::kLocalNumericArray ||
-                    origin.kind == StorageKind::kGlobalStringArray ||
-                    origin.kind == StorageKind::kLocalStringArray;
-    RaiseRuntimeError(runtime, code, std::to_string(origin.size),
-                      std::to_string(is_array ? origin.number : -1), std::to_string(index));
-}
-
 }  // namespace vornu

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "script/operand_slot.h"
 
 namespace vornu {
 
@@ -17,10 +16,5 @@ struct Runtime;
 // Code 1 for the running script: its code ended before an instruction did, or a
 // jump left it.
 [[noreturn]] void RaiseCodeOverrun(Runtime& runtime);
-
-// An access that runs past the end of the storage an operand is bound to; reported
-// with the array codes 21 to 24 (tables that are not arrays show array number -1).
-[[noreturn]] void RaiseBeyondStorage(Runtime& runtime, const BindingOrigin& origin,
-                                     int64_t index);
 
 }  // namespace vornu

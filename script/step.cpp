@@ -12,7 +12,14 @@ namespace vornu {
 
 int16_t StepInstruction(Runtime& runtime) {
     ScriptMachine& machine = runtime.machine;
-    int16_t number = FetchI16(runtime);
+    ScriptFrame& frame = *machine.current;
+    size_t position = frame.position;
+    if (position + 2 > frame.code.size()) {
+        RaiseCodeOverrun(runtime);
+    }
+    const uint8_t* p = frame.code.data() + position;
+    int16_t number = static_cast<int16_t>(p[0] | (p[1] << 8));
+    frame.position = static_cast<uint32_t>(position + 2);
     machine.instruction_number = number;
     if (number == kBlockEnd) {
         return kBlockEnd;
@@ -29,13 +36,7 @@ int16_t StepInstruction(Runtime& runtime) {
 }
 
 void ScriptThreadProcedure(Runtime& runtime) {
-    ScriptThreadControl& thread = runtime.script_thread;
-    for (;;) {
-        if (thread.state() == kScriptPauseRequested) {
-            PausePoint(runtime);
-        }
-        StepInstruction(runtime);
-    }
+    RunInstructions(runtime, [](size_t) { return false; });
 }
 
 void PausePoint(Runtime& runtime) {

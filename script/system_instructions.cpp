@@ -6,6 +6,7 @@
 
 #include "script/instruction_handlers.h"
 #include "script/operand_decoder.h"
+#include "script/operand_storage.h"
 #include "script/runtime_error.h"
 #include "shell/settings_file.h"
 
@@ -49,13 +50,10 @@ void FillCells(Runtime& runtime) {
     if (count <= 0) {
         return;
     }
-    OperandSlot& destination = runtime.machine.slots[1];
-    if (static_cast<uint32_t>(count) > destination.number_room) {
-        RaiseBeyondStorage(runtime, destination.number_origin,
-                           int64_t{destination.number_origin.index} + destination.number_room);
-    }
+    RequireNumericRoom(runtime, 1, static_cast<uint64_t>(count));
+    int32_t* cells = runtime.machine.slots[1].number;
     for (int32_t i = 0; i < count; ++i) {
-        destination.number[i] = value;
+        cells[i] = value;
     }
 }
 
