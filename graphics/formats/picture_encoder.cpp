@@ -1,6 +1,7 @@
 #include "graphics/formats/picture_encoder.h"
 
 #include <limits>
+#include <optional>
 
 #include "graphics/formats/indexed_pixels.h"
 #include "graphics/formats/run_length_plan.h"
@@ -128,7 +129,7 @@ bool CheckPicture(const RgbaPicture& picture, std::string& problem) {
     return true;
 }
 
-PictureEncodeResult Encode(const RgbaPicture& picture, const PictureKind* forced) {
+PictureEncodeResult Encode(const RgbaPicture& picture, std::optional<PictureKind> forced) {
     PictureEncodeResult result;
     if (!CheckPicture(picture, result.problem)) {
         return result;
@@ -189,11 +190,11 @@ PictureEncodeResult Encode(const RgbaPicture& picture, const PictureKind* forced
 }  // namespace
 
 PictureEncodeResult EncodePicture(const RgbaPicture& picture) {
-    return Encode(picture, nullptr);
+    return Encode(picture, std::nullopt);
 }
 
 PictureEncodeResult EncodePictureAs(const RgbaPicture& picture, PictureKind kind) {
-    return Encode(picture, &kind);
+    return Encode(picture, kind);
 }
 
 }  // namespace vornu
