@@ -87,19 +87,18 @@ bool DecodePackedRows(const PictureLayout& layout, const Palette& palette, Surfa
     const size_t row_bytes = PackedRowBytes(width, pixels_per_block, bytes_per_block);
     const std::vector<uint32_t>& pixels = palette.pixels;
 
-    // One byte per index is the common 256-colour layout; it needs no unpacking.
-    if (bytes_per_block == 1 && pixels_per_block == 1 && bits == 8) {
-        if (pixels.size() >= 256) {
-            for (int32_t y = 0; y < header.height; ++y) {
-                const uint8_t* in = layout.pixel_data.data() + static_cast<size_t>(y) * row_bytes;
-                uint8_t* out = surface.Row(y);
-                for (int32_t x = 0; x < width; ++x) {
-                    StorePixel<kBytes>(out, pixels[in[x]]);
-                    out += kBytes;
-                }
+    // One byte per index is the common 256-colour layout: no unpacking, and with
+    // a full palette no index can miss.
+    if (bytes_per_block == 1 && pixels_per_block == 1 && bits == 8 && pixels.size() >= 256) {
+        for (int32_t y = 0; y < header.height; ++y) {
+            const uint8_t* in = layout.pixel_data.data() + static_cast<size_t>(y) * row_bytes;
+            uint8_t* out = surface.Row(y);
+            for (int32_t x = 0; x < width; ++x) {
+                StorePixel<kBytes>(out, pixels[in[x]]);
+                out += kBytes;
             }
-            return true;
         }
+        return true;
     }
 
     for (int32_t y = 0; y < header.height; ++y) {

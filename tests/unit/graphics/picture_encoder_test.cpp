@@ -38,6 +38,33 @@ uint32_t Noise(int32_t x, int32_t y) {
     return h & 0xFFFFFF;
 }
 
+// Decoding gives back every colour and alpha exactly at 32 and 24 bits, and at
+// 16 bits the ColorToPixel of each colour.
+void ExpectRoundTrip(const RgbaPicture& picture, const std::vector<uint8_t>& entry,
+                     const std::string& what) {
+    for (int depth : {16, 24, 32}) {
+        PixelFormat format = PixelFormat::ForDepth(depth, 0);
+        PictureDecodeResult decoded = DecodePicture(entry, format);
+        ASSERT_TRUE(decoded.ok) << what << ": " << decoded.problem;
+        EXPECT_EQ(decoded.picture.has_alpha, picture.HasTranslucency()) << what;
+        if (depth == 16) {
+            const uint8_t* rgba = picture.rgba.data();
+            for (int32_t y = 0; y < picture.height; ++y) {
+                for (int32_t x = 0; x < picture.width; ++x, rgba += 4) {
+                    uint32_t colour = rgba[0] | (rgba[1] << 8) | (rgba[2] << 16);
+                    ASSERT_EQ(decoded.picture.surface.Get(x, y), ColorToPixel(format, colour))
+                        << what << " at " << x << "," << y;
+                }
+            }
+        } else {
+            RgbaPicture back = RgbaFromPicture(decoded.picture, format);
+            EXPECT_EQ(back.width, picture.width) << what;
+            EXPECT_EQ(back.height, picture.height) << what;
+            EXPECT_TRUE(back.rgba == picture.rgba) << what << " at " << depth << " bits";
+        }
+    }
+}
+
 struct Choice {
     const char* what;
     RgbaPicture picture;
@@ -97,37 +124,11 @@ TEST(PictureEncoder, PicksTheSmallestKindAndBlockShape) {
             EXPECT_EQ(header.header.pixels_per_block, choice.pixels_per_block) << choice.what;
         }
         EXPECT_EQ(PictureEntrySize(encoded.entry), encoded.entry.size()) << choice.what;
+        ExpectRoundTrip(choice.picture, encoded.entry, choice.what);
         for (PictureKind kind :
              {PictureKind::kPackedIndexed, PictureKind::kRunLengthIndexed, PictureKind::kRaw}) {
             EXPECT_LE(encoded.entry.size(), EncodePictureAs(choice.picture, kind).entry.size())
                 << choice.what;
-        }
-    }
-}
-
-// Decoding gives back every colour and alpha exactly at 32 and 24 bits, and at
-// 16 bits the ColorToPixel of each colour.
-void ExpectRoundTrip(const RgbaPicture& picture, const std::vector<uint8_t>& entry,
-                     const std::string& what) {
-    for (int depth : {16, 24, 32}) {
-        PixelFormat format = PixelFormat::ForDepth(depth, 0);
-        PictureDecodeResult decoded = DecodePicture(entry, format);
-        ASSERT_TRUE(decoded.ok) << what << ": " << decoded.problem;
-        EXPECT_EQ(decoded.picture.has_alpha, picture.HasTranslucency()) << what;
-        if (depth == 16) {
-            const uint8_t* rgba = picture.rgba.data();
-            for (int32_t y = 0; y < picture.height; ++y) {
-                for (int32_t x = 0; x < picture.width; ++x, rgba += 4) {
-                    uint32_t colour = rgba[0] | (rgba[1] << 8) | (rgba[2] << 16);
-                    ASSERT_EQ(decoded.picture.surface.Get(x, y), ColorToPixel(format, colour))
-                        << what << " at " << x << "," << y;
-                }
-            }
-        } else {
-            RgbaPicture back = RgbaFromPicture(decoded.picture, format);
-            EXPECT_EQ(back.width, picture.width) << what;
-            EXPECT_EQ(back.height, picture.height) << what;
-            EXPECT_TRUE(back.rgba == picture.rgba) << what << " at " << depth << " bits";
         }
     }
 }
