@@ -8,7 +8,7 @@
 namespace vornu {
 namespace {
 
-struct PngSpec {
+struct PngRecipe {
     int width = 0;
     int height = 0;
     int colour_type = PNG_COLOR_TYPE_RGB;
@@ -25,25 +25,25 @@ void AppendToVector(png_structp png, png_bytep bytes, size_t length) {
 }
 
 // Writes PNG kinds our own writer never makes; libpng aborts the test on misuse.
-std::vector<uint8_t> WritePng(PngSpec spec) {
+std::vector<uint8_t> WritePng(PngRecipe recipe) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, AppendToVector, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width),
-                 static_cast<png_uint_32>(spec.height), spec.bit_depth, spec.colour_type,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(recipe.width),
+                 static_cast<png_uint_32>(recipe.height), recipe.bit_depth, recipe.colour_type,
+                 recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    if (!recipe.palette.empty()) {
+        png_set_PLTE(png, info, recipe.palette.data(), static_cast<int>(recipe.palette.size()));
     }
-    if (!spec.transparency.empty()) {
-        png_set_tRNS(png, info, spec.transparency.data(),
-                     static_cast<int>(spec.transparency.size()), nullptr);
+    if (!recipe.transparency.empty()) {
+        png_set_tRNS(png, info, recipe.transparency.data(),
+                     static_cast<int>(recipe.transparency.size()), nullptr);
     }
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (std::vector<uint8_t>& row : spec.rows) {
+    for (std::vector<uint8_t>& row : recipe.rows) {
         rows.push_back(row.data());
     }
     png_write_image(png, rows.data());
@@ -54,7 +54,7 @@ std::vector<uint8_t> WritePng(PngSpec spec) {
 
 struct Expansion {
     const char* what;
-    PngSpec spec;
+    PngRecipe recipe;
     std::vector<uint8_t> rgba;
 };
 
@@ -88,7 +88,7 @@ TEST(PngIo, ExpandsEveryColourTypeToRgbaWithoutGamma) {
           {{0xFF, 0xFF, 0x00, 0x00, 0x12, 0x12, 0x80, 0x80, 0x01, 0x01, 0xFE, 0xFE}}},
          {255, 0, 18, 255, 128, 1, 254, 255}},
     };
-    PngSpec interlaced{5, 5, PNG_COLOR_TYPE_RGB, 8, true, {}, {}, {}};
+    PngRecipe interlaced{5, 5, PNG_COLOR_TYPE_RGB, 8, true, {}, {}, {}};
     std::vector<uint8_t> expected;
     for (int y = 0; y < 5; ++y) {
         std::vector<uint8_t> row;
@@ -103,10 +103,10 @@ TEST(PngIo, ExpandsEveryColourTypeToRgbaWithoutGamma) {
 
     for (const Expansion& c : cases) {
         std::string error;
-        std::optional<RgbaPicture> picture = DecodePng(WritePng(c.spec), error);
+        std::optional<RgbaPicture> picture = DecodePng(WritePng(c.recipe), error);
         ASSERT_TRUE(picture) << c.what << ": " << error;
-        EXPECT_EQ(picture->width, c.spec.width) << c.what;
-        EXPECT_EQ(picture->height, c.spec.height) << c.what;
+        EXPECT_EQ(picture->width, c.recipe.width) << c.what;
+        EXPECT_EQ(picture->height, c.recipe.height) << c.what;
         EXPECT_EQ(picture->rgba, c.rgba) << c.what;
     }
 }
