@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "graphics/formats/picture_encoder.h"
 #include "script/formats/file_bytes.h"
 #include "tools/assembler.h"
+#include "tools/png_io.h"
 
 namespace vornu {
 
@@ -23,7 +25,7 @@ std::string Extension(const std::filesystem::path& file) {
 
 bool IsEntrySource(const std::filesystem::path& file) {
     std::string extension = Extension(file);
-    return extension == ".vsa" || extension == ".bin";
+    return extension == ".vsa" || extension == ".bin" || extension == ".png";
 }
 
 std::optional<std::vector<uint8_t>> EntryFromSource(const std::filesystem::path& file,
@@ -45,6 +47,19 @@ std::optional<std::vector<uint8_t>> EntryFromSource(const std::filesystem::path&
     }
     if (extension == ".bin") {
         return bytes;
+    }
+    if (extension == ".png") {
+        std::optional<RgbaPicture> picture = DecodePng(*bytes, error);
+        if (!picture) {
+            error = file.string() + ": " + error;
+            return std::nullopt;
+        }
+        PictureEncodeResult encoded = EncodePicture(*picture);
+        if (!encoded.ok) {
+            error = file.string() + ": " + encoded.problem;
+            return std::nullopt;
+        }
+        return std::move(encoded.entry);
     }
     error = file.string() + ": no known way to make an entry of a " + extension + " file";
     return std::nullopt;

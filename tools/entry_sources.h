@@ -9,8 +9,8 @@
 namespace vornu {
 
 // Turns one source file into the bytes of an archive entry, by its extension:
-// .vsa is script assembly, .bin is taken as it is. Nullopt with a message when
-// the file cannot be read or converted.
+// .vsa is script assembly, .png a picture, .bin is taken as it is. Nullopt with
+// a message when the file cannot be read or converted.
 std::optional<std::vector<uint8_t>> EntryFromSource(const std::filesystem::path& file,
                                                     std::string& error);
 
