@@ -12,5 +12,6 @@ void AddArchiveCommands(CLI::App& app, int& exit_code);
 void AddScriptCommands(CLI::App& app, int& exit_code);
 void AddConfigCommands(CLI::App& app, int& exit_code);
 void AddGameCommands(CLI::App& app, int& exit_code);
+void AddUpdateCommands(CLI::App& app, int& exit_code);
 
 }  // namespace vornu::tool

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "script/formats/file_bytes.h"
+#include "sound/formats/sound_entry.h"
 #include "tools/assembler.h"
 
 namespace vornu {
@@ -23,7 +24,7 @@ std::string Extension(const std::filesystem::path& file) {
 
 bool IsEntrySource(const std::filesystem::path& file) {
     std::string extension = Extension(file);
-    return extension == ".vsa" || extension == ".bin";
+    return extension == ".vsa" || extension == ".bin" || extension == ".wav";
 }
 
 std::optional<std::vector<uint8_t>> EntryFromSource(const std::filesystem::path& file,
@@ -45,6 +46,9 @@ std::optional<std::vector<uint8_t>> EntryFromSource(const std::filesystem::path&
     }
     if (extension == ".bin") {
         return bytes;
+    }
+    if (extension == ".wav") {
+        return SoundEntryBytesFromWav(*bytes, file.string(), error);
     }
     error = file.string() + ": no known way to make an entry of a " + extension + " file";
     return std::nullopt;

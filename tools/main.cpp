@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     vornu::tool::AddScriptCommands(app, exit_code);
     vornu::tool::AddConfigCommands(app, exit_code);
     vornu::tool::AddGameCommands(app, exit_code);
+    vornu::tool::AddUpdateCommands(app, exit_code);
     CLI11_PARSE(app, argc, argv);
     return exit_code;
 }
