@@ -90,6 +90,21 @@ TEST(UpdateRun, AReplacedNameKeepsTheIndexShapeAndANewNameGrowsItAtTheEnd) {
     EXPECT_EQ(game.Entries(ArchiveKind::kSound).at("newname"), Bytes("new"));
 }
 
+TEST(UpdateRun, ANewRecordReplacesHalfARecordLeftByAnInterruptedRun) {
+    UpdateFixture game;
+    game.WriteArchive(ArchiveKind::kGraphic, {{"bg01", Bytes("old")}});
+    std::vector<uint8_t> index = game.Read("GRAPHIC.GPH");
+    std::vector<uint8_t> torn = index;
+    torn.insert(torn.end(), {40, 0x9D, 0x9D, 0x9D, 0x9D, 0x9D, 0x9D, 0x9D});
+    game.WriteFile("GRAPHIC.GPH", torn);
+    game.WriteUpdate(102, {Record(102, UpdateArchive::kGraphic, "b", "new")});
+    RecordingBoxes boxes;
+    ASSERT_EQ(game.Run(boxes), 0);
+    std::vector<uint8_t> expected = index;
+    expected.insert(expected.end(), {1, static_cast<uint8_t>(~'b'), 3, 0, 0, 0});
+    EXPECT_EQ(game.Read("GRAPHIC.GPH"), expected);
+}
+
 TEST(UpdateRun, UnopenableArchivesAreReportedOncePerFileAndMissingVoicesNotAtAll) {
     UpdateFixture game;
     game.WriteArchive(ArchiveKind::kScenario, {{"start", Bytes("old")}});
