@@ -66,11 +66,19 @@ TEST(UpdaterEndToEnd, TheRuntimeRunsTheScriptThatTheUpdateReplaced) {
     XvfbServer xvfb;
     ASSERT_TRUE(xvfb.ok());
     TempDir runtime_dir;
-    ProcessResult played = RunProcess({{BuiltProgram("vornu").string(), game.dir().string()},
-                                       game.dir(),
-                                       {{"DISPLAY", xvfb.display()},
-                                        {"SDL_AUDIODRIVER", "dummy"},
-                                        {"XDG_RUNTIME_DIR", runtime_dir.path().string()}}});
+    // SDL's D-Bus connection is never freed; that is not the runtime's leak.
+    std::string suppressions = "leak:libdbus-1.so\n";
+    std::filesystem::path suppression_file = runtime_dir.path() / "lsan.supp";
+    ASSERT_TRUE(WriteFileBytes(suppression_file,
+                               std::vector<uint8_t>(suppressions.begin(), suppressions.end())));
+    ProcessResult played =
+        RunProcess({{BuiltProgram("vornu").string(), game.dir().string()},
+                    game.dir(),
+                    {{"DISPLAY", xvfb.display()},
+                     {"SDL_AUDIODRIVER", "dummy"},
+                     {"XDG_RUNTIME_DIR", runtime_dir.path().string()},
+                     {"LSAN_OPTIONS",
+                      "suppressions=" + suppression_file.string() + ":print_suppressions=0"}}});
     EXPECT_EQ(played.exit_code, 0) << played.errors;
     EXPECT_EQ(ReadFileBytes(game.dir() / "result.dat"), (std::vector<uint8_t>{2, 0, 0, 0}));
 }
