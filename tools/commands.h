@@ -13,5 +13,6 @@ void AddScriptCommands(CLI::App& app, int& exit_code);
 void AddConfigCommands(CLI::App& app, int& exit_code);
 void AddGameCommands(CLI::App& app, int& exit_code);
 void AddPictureCommands(CLI::App& app, int& exit_code);
+void AddUpdateCommands(CLI::App& app, int& exit_code);
 
 }  // namespace vornu::tool

@@ -4,6 +4,7 @@
 
 #include "graphics/formats/picture_encoder.h"
 #include "script/formats/file_bytes.h"
+#include "sound/formats/sound_entry.h"
 #include "tools/assembler.h"
 #include "tools/png_io.h"
 
@@ -25,7 +26,8 @@ std::string Extension(const std::filesystem::path& file) {
 
 bool IsEntrySource(const std::filesystem::path& file) {
     std::string extension = Extension(file);
-    return extension == ".vsa" || extension == ".bin" || extension == ".png";
+    return extension == ".vsa" || extension == ".bin" || extension == ".png" ||
+           extension == ".wav";
 }
 
 std::optional<std::vector<uint8_t>> EntryFromSource(const std::filesystem::path& file,
@@ -60,6 +62,9 @@ std::optional<std::vector<uint8_t>> EntryFromSource(const std::filesystem::path&
             return std::nullopt;
         }
         return std::move(encoded.entry);
+    }
+    if (extension == ".wav") {
+        return SoundEntryBytesFromWav(*bytes, file.string(), error);
     }
     error = file.string() + ": no known way to make an entry of a " + extension + " file";
     return std::nullopt;

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     vornu::tool::AddConfigCommands(app, exit_code);
     vornu::tool::AddGameCommands(app, exit_code);
     vornu::tool::AddPictureCommands(app, exit_code);
+    vornu::tool::AddUpdateCommands(app, exit_code);
     CLI11_PARSE(app, argc, argv);
     return exit_code;
 }
