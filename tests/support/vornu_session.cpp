@@ -1,0 +1,80 @@
+#include "tests/support/vornu_session.h"
+
+#include <thread>
+
+#include "script/formats/file_bytes.h"
+
+namespace vornu::test {
+
+VornuSession::VornuSession(const std::string& screen) : xvfb_(screen) {
+    std::string suppressions = "leak:libdbus-1.so\n";
+    WriteFileBytes(runtime_dir_.path() / "lsan.supp",
+                   std::vector<uint8_t>(suppressions.begin(), suppressions.end()));
+}
+
+std::map<std::string, std::string> VornuSession::Environment() const {
+    return {{"DISPLAY", xvfb_.display()},
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"XDG_RUNTIME_DIR", runtime_dir_.path().string()},
+            {"LSAN_OPTIONS", "suppressions=" + (runtime_dir_.path() / "lsan.supp").string() +
+                                 ":print_suppressions=0"}};
+}
+
+ProcessOptions VornuSession::Options(const std::string& program,
+                                     std::vector<std::string> arguments,
+                                     const std::filesystem::path& directory) const {
+    ProcessOptions options;
+    options.arguments.push_back(BuiltProgram(program).string());
+    for (std::string& argument : arguments) {
+        options.arguments.push_back(std::move(argument));
+    }
+    options.directory = directory;
+    options.environment = Environment();
+    return options;
+}
+
+std::string VornuSession::XdoTool(const std::vector<std::string>& arguments) const {
+    ProcessOptions options;
+    options.arguments = {"/usr/bin/xdotool"};
+    options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+    options.environment = Environment();
+    options.timeout = std::chrono::milliseconds(10000);
+    return RunProcess(options).output;
+}
+
+std::string VornuSession::WaitForWindow(int pid, std::chrono::milliseconds timeout) const {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::string found = XdoTool({"search", "--onlyvisible", "--pid", std::to_string(pid)});
+        if (!found.empty()) {
+            return found.substr(0, found.find('\n'));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+}
+
+std::string VornuSession::WaitForAnyWindow(std::chrono::milliseconds timeout) const {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        ProcessOptions options;
+        options.arguments = {"/usr/bin/xwininfo", "-root", "-children"};
+        options.environment = Environment();
+        std::string listing = RunProcess(options).output;
+        // Child lines look like "     0x600003 "title": ..."
+        size_t at = listing.find("\n     0x");
+        if (at != std::string::npos) {
+            size_t start = at + 6;
+            return listing.substr(start, listing.find(' ', start) - start);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+}
+
+void VornuSession::PressKey(const std::string& window, const std::string& key) const {
+    XdoTool({"windowfocus", "--sync", window});
+    XdoTool({"key", key});
+}
+
+}  // namespace vornu::test
