@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "effects/alpha_blit_kernels.h"
+#include "graphics/pixel_loops.h"
 
 namespace vornu {
 
@@ -106,16 +107,13 @@ bool MaskCovers(std::span<const uint8_t> alpha_mask, int32_t source_width,
     return end <= alpha_mask.size();
 }
 
-bool Intersect(const PixelRect& a, const PixelRect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 }  // namespace
 
-void AlphaMaskedBlit(Surface& destination, const PixelRect& destination_rect, const Surface& source,
+void AlphaMaskedBlit(const PixelFormat& format, Surface& destination,
+                     const PixelRect& destination_rect, const Surface& source,
                      const PixelRect& source_rect, int32_t source_width,
                      std::span<const uint8_t> alpha_mask, bool work_on_copy,
-                     bool source_in_video_memory, const PixelFormat& format, SimdLevel level) {
+                     bool source_in_video_memory, SimdLevel level) {
     if (!IsSound(destination) || !IsSound(source) ||
         destination.bytes_per_pixel != format.bytes_per_pixel ||
         source.bytes_per_pixel != format.bytes_per_pixel) {
@@ -127,11 +125,12 @@ void AlphaMaskedBlit(Surface& destination, const PixelRect& destination_rect, co
         !MaskCovers(alpha_mask, source_width, source_rect)) {
         return;
     }
+    SourceBlock block(source, source_rect, destination, destination_rect);
     AlphaBlitRows rows;
     rows.destination = destination.At(destination_rect.left, destination_rect.top);
     rows.destination_pitch = destination.pitch;
-    rows.source = source.At(source_rect.left, source_rect.top);
-    rows.source_pitch = source.pitch;
+    rows.source = block.first();
+    rows.source_pitch = block.pitch();
     rows.mask = alpha_mask.data() +
                 static_cast<size_t>(source_rect.top) * static_cast<size_t>(source_width) +
                 static_cast<size_t>(source_rect.left);
@@ -139,17 +138,6 @@ void AlphaMaskedBlit(Surface& destination, const PixelRect& destination_rect, co
     rows.width = static_cast<int32_t>(destination_rect.width());
     rows.height = static_cast<int32_t>(destination_rect.height());
     rows.key_pixel = format.transparent_pixel;
-    if (&source == &destination && Intersect(source_rect, destination_rect)) {
-        Surface copy = Surface::Create(rows.width, rows.height, source.bytes_per_pixel);
-        for (int32_t row = 0; row < rows.height; ++row) {
-            std::memcpy(copy.Row(row), source.At(source_rect.left, source_rect.top + row),
-                        copy.pitch);
-        }
-        rows.source = copy.pixels.data();
-        rows.source_pitch = copy.pitch;
-        DrawRows(rows, format, level);
-        return;
-    }
     DrawRows(rows, format, level);
 }
 

@@ -21,10 +21,10 @@ namespace vornu {
 //
 // `work_on_copy` and `source_in_video_memory` are kept for the callers' sake: all
 // surfaces are in ordinary memory, and the result never depends on them.
-void AlphaMaskedBlit(Surface& destination, const PixelRect& destination_rect, const Surface& source,
+void AlphaMaskedBlit(const PixelFormat& format, Surface& destination,
+                     const PixelRect& destination_rect, const Surface& source,
                      const PixelRect& source_rect, int32_t source_width,
                      std::span<const uint8_t> alpha_mask, bool work_on_copy,
-                     bool source_in_video_memory, const PixelFormat& format,
-                     SimdLevel level = DetectSimdLevel());
+                     bool source_in_video_memory, SimdLevel level = DetectSimdLevel());
 
 }  // namespace vornu
