@@ -40,10 +40,14 @@ VORNU_TARGET_AVX2 inline void KeyedStore(uint8_t* d, __m256i s, __m256i is_key) 
     }
 }
 
+// s * m + d * (255 - m) in every 16-bit lane, the quotient by 256 left in its high byte.
+VORNU_TARGET_AVX2 inline __m256i MixUnshifted16(__m256i s, __m256i d, __m256i m, __m256i inverse) {
+    return _mm256_add_epi16(_mm256_mullo_epi16(s, m), _mm256_mullo_epi16(d, inverse));
+}
+
 // (s * m + d * (255 - m)) >> 8 in every 16-bit lane.
 VORNU_TARGET_AVX2 inline __m256i Mix16(__m256i s, __m256i d, __m256i m, __m256i inverse) {
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(s, m), _mm256_mullo_epi16(d, inverse)), 8);
+    return _mm256_srli_epi16(MixUnshifted16(s, d, m, inverse), 8);
 }
 
 }  // namespace
@@ -53,7 +57,8 @@ VORNU_TARGET_AVX2 void AlphaBlitRows32(const AlphaBlitRows& rows, const PixelFor
     const __m256i zero = _mm256_setzero_si256();
     const __m256i opaque32 = _mm256_set1_epi32(255);
     const __m256i full16 = _mm256_set1_epi16(255);
-    const __m256i channels = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i low_bytes = _mm256_set1_epi16(0x00FF);
+    const __m256i green_byte = _mm256_set1_epi32(0x0000FF00);
     for (int32_t row = 0; row < rows.height; ++row) {
         uint8_t* d = rows.destination + static_cast<size_t>(row) * rows.destination_pitch;
         const uint8_t* s = rows.source + static_cast<size_t>(row) * rows.source_pitch;
@@ -73,19 +78,17 @@ VORNU_TARGET_AVX2 void AlphaBlitRows32(const AlphaBlitRows& rows, const PixelFor
             }
             __m256i destination = Load(d + column * 4);
             __m256i m32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<int64_t>(eight)));
-            // m in both halves of each pixel's lane, then spread over its four channels
-            // in the same order unpacking spreads the pixels' bytes.
+            // m in both 16-bit halves of each pixel, so that red and blue, then green
+            // and the unused byte, mix side by side in one lane each.
             __m256i m_pairs = _mm256_or_si256(m32, _mm256_slli_epi32(m32, 16));
             __m256i inverse_pairs = _mm256_sub_epi16(full16, m_pairs);
-            __m256i mixed_low =
-                Mix16(_mm256_unpacklo_epi8(source, zero), _mm256_unpacklo_epi8(destination, zero),
-                      _mm256_unpacklo_epi32(m_pairs, m_pairs),
-                      _mm256_unpacklo_epi32(inverse_pairs, inverse_pairs));
-            __m256i mixed_high =
-                Mix16(_mm256_unpackhi_epi8(source, zero), _mm256_unpackhi_epi8(destination, zero),
-                      _mm256_unpackhi_epi32(m_pairs, m_pairs),
-                      _mm256_unpackhi_epi32(inverse_pairs, inverse_pairs));
-            __m256i mixed = _mm256_and_si256(_mm256_packus_epi16(mixed_low, mixed_high), channels);
+            __m256i red_blue =
+                Mix16(_mm256_and_si256(source, low_bytes), _mm256_and_si256(destination, low_bytes),
+                      m_pairs, inverse_pairs);
+            __m256i green =
+                MixUnshifted16(_mm256_srli_epi16(source, 8), _mm256_srli_epi16(destination, 8),
+                               m_pairs, inverse_pairs);
+            __m256i mixed = _mm256_or_si256(red_blue, _mm256_and_si256(green, green_byte));
             mixed = _mm256_blendv_epi8(mixed, source, _mm256_cmpeq_epi32(m32, opaque32));
             __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi32(m32, zero), is_key);
             Store(d + column * 4, _mm256_blendv_epi8(mixed, destination, keep));
