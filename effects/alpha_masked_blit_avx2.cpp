@@ -3,9 +3,9 @@
 //
 // Why the lane arithmetic gives the documented bits: for a channel of n bits at
 // shift k, ((s << k) * m + (d << k) * (255 - m)) / 256 masked to the channel equals
-// ((s * m + d * (255 - m)) >> 8) << k whenever the channel is 8 bits wide or sits at
-// shift 0, 5 or 11 with 5 or 6 bits, as here; s * m + d * (255 - m) <= 65025 fits a
-// 16-bit lane.
+// ((s * m + d * (255 - m)) >> 8) << k for the layouts taken here (8 bits at shifts
+// 0, 8 and 16; 5, 6 and 5 bits at 0, 5 and 11), and s * m + d * (255 - m) <= 65025
+// fits a 16-bit lane. The tests compare every kernel with the portable rule.
 #include "effects/alpha_blit_kernels.h"
 
 #include <cstring>
