@@ -188,6 +188,26 @@ TEST_P(Blitter, RotationByEighthTurnMovesTheTopEdgeTowardsTheTopLeftCorner) {
     EXPECT_EQ(destination.Get(2, 2), 8u);  // the middle of the bottom edge
 }
 
+TEST_P(Blitter, UnturnedRotationScalesLikeTheStretch) {
+    std::mt19937 random(3 * GetParam());
+    Surface source = Surface::Create(9, 7, format.bytes_per_pixel);
+    Scramble(source, key, random);
+    for (int trial = 0; trial < 20; ++trial) {
+        int32_t width = 1 + static_cast<int32_t>(random() % 20);
+        int32_t height = 1 + static_cast<int32_t>(random() % 20);
+        PixelRect to{-2, 1, width - 2, height + 1};
+        PixelRect from{1, 2, 9, 6};
+        Surface stretched = Surface::Create(16, 16, format.bytes_per_pixel);
+        Surface turned = stretched;
+        StretchBlit(stretched, to, source, from, Mirror{}, KeyMode::kOpaque, key);
+        RotateBlit(turned, to, source, from, 0);
+        ASSERT_EQ(turned.pixels, stretched.pixels) << width << " x " << height;
+        StretchBlit(stretched, to, source, from, Mirror{true, true}, KeyMode::kOpaque, key);
+        RotateBlit(turned, to, source, from, 18000);
+        ASSERT_EQ(turned.pixels, stretched.pixels) << width << " x " << height << " half turn";
+    }
+}
+
 TEST_P(Blitter, KeyedCopyGivesTheSameBytesAtEveryLevel) {
     if (DetectSimdLevel() == SimdLevel::kPortable) {
         GTEST_SKIP() << "no vector unit to compare";
