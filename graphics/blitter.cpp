@@ -1,0 +1,282 @@
+#include "graphics/blitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "graphics/keyed_copy.h"
+#include "graphics/pixel_access.h"
+
+namespace vornu {
+
+namespace {
+
+constexpr int64_t kRotateSideLimit = int64_t{1} << 20;
+
+bool Compatible(const Surface& destination, const Surface& source) {
+    return IsSound(destination) && IsSound(source) &&
+           destination.bytes_per_pixel == source.bytes_per_pixel;
+}
+
+bool Intersect(const PixelRect& a, const PixelRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The source as it was, for a blit that writes the surface it reads.
+Surface Snapshot(const Surface& source, const PixelRect& rect) {
+    Surface copy = Surface::Create(static_cast<int32_t>(rect.width()),
+                                   static_cast<int32_t>(rect.height()), source.bytes_per_pixel);
+    for (int32_t row = 0; row < copy.height; ++row) {
+        std::memcpy(copy.Row(row), source.At(rect.left, rect.top + row), copy.pitch);
+    }
+    return copy;
+}
+
+// Destination columns (or rows) [first, last) of a span of `length` starting at
+// `start` that fall inside [0, limit).
+struct Visible {
+    int64_t first = 0;
+    int64_t last = 0;
+};
+
+Visible VisiblePart(int64_t start, int64_t length, int64_t limit) {
+    Visible visible;
+    visible.first = std::max<int64_t>(0, -start);
+    visible.last = std::min<int64_t>(length, limit - start);
+    return visible;
+}
+
+// The source index under the centre of destination index `i` of `destination_length`.
+uint32_t NearestSource(int64_t i, int64_t destination_length, int64_t source_length,
+                       bool mirrored) {
+    uint64_t d = static_cast<uint64_t>(mirrored ? destination_length - 1 - i : i);
+    return static_cast<uint32_t>((2 * d + 1) * static_cast<uint64_t>(source_length) /
+                                 (2 * static_cast<uint64_t>(destination_length)));
+}
+
+template <int kBytes, bool kKeyed>
+void ScaledRows(Surface& destination, int64_t left, int64_t top, const Visible& columns,
+                const Visible& rows, const std::vector<uint32_t>& source_offsets,
+                const std::vector<const uint8_t*>& source_rows, uint32_t key_pixel) {
+    for (int64_t j = rows.first; j < rows.last; ++j) {
+        const uint8_t* s = source_rows[static_cast<size_t>(j - rows.first)];
+        uint8_t* d = destination.At(static_cast<int32_t>(left + columns.first),
+                                    static_cast<int32_t>(top + j));
+        size_t count = source_offsets.size();
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t pixel = LoadPixel<kBytes>(s + source_offsets[i]);
+            if (!kKeyed || pixel != key_pixel) {
+                StorePixel<kBytes>(d + i * kBytes, pixel);
+            }
+        }
+    }
+}
+
+template <int kBytes>
+void FillRows(Surface& destination, const PixelRect& rect, uint32_t pixel) {
+    uint8_t* first = destination.At(rect.left, rect.top);
+    for (int32_t column = 0; column < rect.width(); ++column) {
+        StorePixel<kBytes>(first + column * kBytes, pixel);
+    }
+    size_t row_bytes = static_cast<size_t>(rect.width()) * kBytes;
+    for (int32_t row = rect.top + 1; row < rect.bottom; ++row) {
+        std::memcpy(destination.At(rect.left, row), first, row_bytes);
+    }
+}
+
+int64_t FloorDivide(int64_t numerator, int64_t denominator) {
+    int64_t quotient = numerator / denominator;
+    if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0))) {
+        --quotient;
+    }
+    return quotient;
+}
+
+}  // namespace
+
+bool CopyBlit(Surface& destination, int32_t x, int32_t y, const Surface& source,
+              const PixelRect& source_rect, KeyMode key_mode, uint32_t key_pixel, SimdLevel level) {
+    if (!Compatible(destination, source) || !LiesInside(source_rect, source)) {
+        return false;
+    }
+    Visible columns = VisiblePart(x, source_rect.width(), destination.width);
+    Visible rows = VisiblePart(y, source_rect.height(), destination.height);
+    if (columns.last <= columns.first || rows.last <= rows.first) {
+        return true;
+    }
+    PixelRect from{static_cast<int32_t>(source_rect.left + columns.first),
+                   static_cast<int32_t>(source_rect.top + rows.first),
+                   static_cast<int32_t>(source_rect.left + columns.last),
+                   static_cast<int32_t>(source_rect.top + rows.last)};
+    int32_t to_x = static_cast<int32_t>(x + columns.first);
+    int32_t to_y = static_cast<int32_t>(y + rows.first);
+    PixelRect to{to_x, to_y, static_cast<int32_t>(to_x + from.width()),
+                 static_cast<int32_t>(to_y + from.height())};
+    if (&source == &destination && Intersect(from, to)) {
+        Surface copy = Snapshot(source, from);
+        return CopyBlit(destination, to_x, to_y, copy, PixelRect{0, 0, copy.width, copy.height},
+                        key_mode, key_pixel, level);
+    }
+    int32_t width = static_cast<int32_t>(from.width());
+    int32_t height = static_cast<int32_t>(from.height());
+    if (key_mode == KeyMode::kSourceKey) {
+        KeyedCopyRows(destination.At(to_x, to_y), destination.pitch, source.At(from.left, from.top),
+                      source.pitch, width, height, source.bytes_per_pixel, key_pixel, level);
+        return true;
+    }
+    size_t row_bytes = static_cast<size_t>(width) * static_cast<size_t>(source.bytes_per_pixel);
+    for (int32_t row = 0; row < height; ++row) {
+        std::memcpy(destination.At(to_x, to_y + row), source.At(from.left, from.top + row),
+                    row_bytes);
+    }
+    return true;
+}
+
+bool StretchBlit(Surface& destination, const PixelRect& destination_rect, const Surface& source,
+                 const PixelRect& source_rect, Mirror mirror, KeyMode key_mode, uint32_t key_pixel,
+                 SimdLevel level) {
+    if (!Compatible(destination, source) || !LiesInside(source_rect, source) ||
+        destination_rect.empty()) {
+        return false;
+    }
+    int64_t destination_width = destination_rect.width();
+    int64_t destination_height = destination_rect.height();
+    if (!mirror.left_right && !mirror.top_bottom && destination_width == source_rect.width() &&
+        destination_height == source_rect.height()) {
+        return CopyBlit(destination, destination_rect.left, destination_rect.top, source,
+                        source_rect, key_mode, key_pixel, level);
+    }
+    Visible columns = VisiblePart(destination_rect.left, destination_width, destination.width);
+    Visible rows = VisiblePart(destination_rect.top, destination_height, destination.height);
+    if (columns.last <= columns.first || rows.last <= rows.first) {
+        return true;
+    }
+    if (&source == &destination && Intersect(source_rect, destination_rect)) {
+        Surface copy = Snapshot(source, source_rect);
+        return StretchBlit(destination, destination_rect, copy,
+                           PixelRect{0, 0, copy.width, copy.height}, mirror, key_mode, key_pixel,
+                           level);
+    }
+    int bytes = source.bytes_per_pixel;
+    std::vector<uint32_t> source_offsets;
+    source_offsets.reserve(static_cast<size_t>(columns.last - columns.first));
+    for (int64_t i = columns.first; i < columns.last; ++i) {
+        uint32_t column =
+            static_cast<uint32_t>(source_rect.left) +
+            NearestSource(i, destination_width, source_rect.width(), mirror.left_right);
+        source_offsets.push_back(column * static_cast<uint32_t>(bytes));
+    }
+    std::vector<const uint8_t*> source_rows;
+    source_rows.reserve(static_cast<size_t>(rows.last - rows.first));
+    for (int64_t j = rows.first; j < rows.last; ++j) {
+        uint32_t row =
+            NearestSource(j, destination_height, source_rect.height(), mirror.top_bottom);
+        source_rows.push_back(source.Row(source_rect.top + static_cast<int32_t>(row)));
+    }
+    bool keyed = key_mode == KeyMode::kSourceKey;
+    int64_t left = destination_rect.left;
+    int64_t top = destination_rect.top;
+    switch (bytes) {
+        case 2:
+            keyed ? ScaledRows<2, true>(destination, left, top, columns, rows, source_offsets,
+                                        source_rows, key_pixel)
+                  : ScaledRows<2, false>(destination, left, top, columns, rows, source_offsets,
+                                         source_rows, key_pixel);
+            break;
+        case 3:
+            keyed ? ScaledRows<3, true>(destination, left, top, columns, rows, source_offsets,
+                                        source_rows, key_pixel)
+                  : ScaledRows<3, false>(destination, left, top, columns, rows, source_offsets,
+                                         source_rows, key_pixel);
+            break;
+        default:
+            keyed ? ScaledRows<4, true>(destination, left, top, columns, rows, source_offsets,
+                                        source_rows, key_pixel)
+                  : ScaledRows<4, false>(destination, left, top, columns, rows, source_offsets,
+                                         source_rows, key_pixel);
+            break;
+    }
+    return true;
+}
+
+bool FillBlit(Surface& destination, const PixelRect& rect, uint32_t pixel) {
+    if (!IsSound(destination) || rect.empty()) {
+        return false;
+    }
+    PixelRect clipped{std::max(rect.left, 0), std::max(rect.top, 0),
+                      std::min(rect.right, destination.width),
+                      std::min(rect.bottom, destination.height)};
+    if (clipped.empty()) {
+        return true;
+    }
+    switch (destination.bytes_per_pixel) {
+        case 2:
+            FillRows<2>(destination, clipped, pixel);
+            break;
+        case 3:
+            FillRows<3>(destination, clipped, pixel);
+            break;
+        default:
+            FillRows<4>(destination, clipped, pixel);
+            break;
+    }
+    return true;
+}
+
+bool RotateBlit(Surface& destination, const PixelRect& destination_rect, const Surface& source,
+                const PixelRect& source_rect, int32_t angle_centidegrees) {
+    if (!Compatible(destination, source) || !LiesInside(source_rect, source) ||
+        destination_rect.empty()) {
+        return false;
+    }
+    int64_t dw = destination_rect.width();
+    int64_t dh = destination_rect.height();
+    int64_t sw = source_rect.width();
+    int64_t sh = source_rect.height();
+    if (dw > kRotateSideLimit || dh > kRotateSideLimit || sw > kRotateSideLimit ||
+        sh > kRotateSideLimit) {
+        return false;
+    }
+    Visible columns = VisiblePart(destination_rect.left, dw, destination.width);
+    Visible rows = VisiblePart(destination_rect.top, dh, destination.height);
+    if (columns.last <= columns.first || rows.last <= rows.first) {
+        return true;
+    }
+    if (&source == &destination && Intersect(source_rect, destination_rect)) {
+        Surface copy = Snapshot(source, source_rect);
+        return RotateBlit(destination, destination_rect, copy,
+                          PixelRect{0, 0, copy.width, copy.height}, angle_centidegrees);
+    }
+    // Sine and cosine in 16.16 fixed point, so that everything after them is exact
+    // integer arithmetic and quarter turns map pixels exactly.
+    constexpr int64_t kOne = 65536;
+    double radians = static_cast<double>(angle_centidegrees % 36000) * (std::numbers::pi / 18000.0);
+    int64_t c = std::llround(std::cos(radians) * static_cast<double>(kOne));
+    int64_t s = std::llround(std::sin(radians) * static_cast<double>(kOne));
+    int bytes = source.bytes_per_pixel;
+    for (int64_t j = rows.first; j < rows.last; ++j) {
+        // Offsets from the rectangle's centre in half pixels, so centres are integers.
+        int64_t ey = 2 * j + 1 - dh;
+        uint8_t* d = destination.At(static_cast<int32_t>(destination_rect.left + columns.first),
+                                    static_cast<int32_t>(destination_rect.top + j));
+        for (int64_t i = columns.first; i < columns.last; ++i, d += bytes) {
+            int64_t ex = 2 * i + 1 - dw;
+            int64_t u = ex * c - ey * s;
+            int64_t v = ex * s + ey * c;
+            int64_t column = FloorDivide(sw * (u + dw * kOne), dw * 2 * kOne);
+            int64_t row = FloorDivide(sh * (v + dh * kOne), dh * 2 * kOne);
+            if (column < 0 || column >= sw || row < 0 || row >= sh) {
+                continue;
+            }
+            std::memcpy(d,
+                        source.At(static_cast<int32_t>(source_rect.left + column),
+                                  static_cast<int32_t>(source_rect.top + row)),
+                        static_cast<size_t>(bytes));
+        }
+    }
+    return true;
+}
+
+}  // namespace vornu
