@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace CLI {
 class App;
 }
@@ -14,5 +16,8 @@ void AddConfigCommands(CLI::App& app, int& exit_code);
 void AddGameCommands(CLI::App& app, int& exit_code);
 void AddPictureCommands(CLI::App& app, int& exit_code);
 void AddUpdateCommands(CLI::App& app, int& exit_code);
+
+// The instruction table as markdown (docs/instructions.md).
+std::string InstructionReference();
 
 }  // namespace vornu::tool

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include "script/formats/instruction_table.h"
 #include "script/formats/script_entry.h"
 #include "tools/assembler.h"
 #include "tools/commands.h"
@@ -42,6 +43,23 @@ int DisassembleFile(const ScriptOptions& options) {
 
 }  // namespace
 
+std::string InstructionReference() {
+    std::string text =
+        "# Instructions\n\n"
+        "Every instruction the script machine knows, as `vornu-tool script instructions`\n"
+        "prints it. Operands: `N` a number, `S` a text, `A` any operand; `>` marks an\n"
+        "operand the instruction writes; `@` a jump offset; `#` the count of the\n"
+        "repeated operand (`N*`, `S*`) that follows, which the assembler fills in;\n"
+        "`text` and `ruby` are described in script-assembly.md.\n\n"
+        "| number | mnemonic | operands |\n|---|---|---|\n";
+    for (const InstructionInfo& info : InstructionTable()) {
+        std::string layout(info.layout);
+        text += "| " + std::to_string(info.number) + " | `" + std::string(info.mnemonic) + "` | " +
+                (layout.empty() ? std::string("—") : "`" + layout + "`") + " |\n";
+    }
+    return text;
+}
+
 void AddScriptCommands(CLI::App& app, int& exit_code) {
     CLI::App* script = app.add_subcommand("script", "assemble and disassemble scripts");
     script->require_subcommand(1);
@@ -56,6 +74,12 @@ void AddScriptCommands(CLI::App& app, int& exit_code) {
     disassemble->add_option("ENTRY", options->input, "script entry (.bin)")->required();
     disassemble->add_option("SOURCE", options->output, "assembly to write (default: stdout)");
     disassemble->callback([options, &exit_code] { exit_code = DisassembleFile(*options); });
+
+    CLI::App* instructions =
+        script->add_subcommand("instructions", "print the table of every instruction");
+    instructions->callback([&exit_code] {
+        exit_code = WriteOrComplain("-", InstructionReference()) ? 0 : 1;
+    });
 }
 
 }  // namespace vornu::tool

@@ -62,9 +62,10 @@ TEST(PauseProtocol, PausedTimeCountsForTheWaitButNotForTimers) {
     )");
     game.Write();
     BackgroundGame running(game);
+    // Parked inside the wait itself, not at the poll before it.
     for (;;) {
         running.Pause();
-        if (running.Number(100) == 1) {
+        if (running.Number(100) == 1 && running.runtime().machine.instruction_number == 704) {
             break;
         }
         running.Resume();
