@@ -7,7 +7,7 @@ TSAN = build/tsan
 FUZZ = build/fuzz
 DEMO_GAME = build/demo-game
 
-.PHONY: all deps build demo check check-release check-asan check-tsan check-fuzz clean format
+.PHONY: all deps build demo bench check check-release check-asan check-tsan check-fuzz clean format
 
 all: build
 
@@ -22,6 +22,9 @@ demo: build
 	rm -rf $(DEMO_GAME)
 	$(RELEASE)/bin/vornu-tool game build demo $(DEMO_GAME)
 	./scripts/run-demo $(RELEASE)/bin/vornu $(DEMO_GAME)
+
+bench: build
+	$(RELEASE)/bin/vornu_bench
 
 check: deps check-release check-asan check-tsan check-fuzz
 	@echo "make check: all suites passed"
