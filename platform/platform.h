@@ -2,7 +2,9 @@
 
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/input_state.h"
 #include "platform/message_box.h"
+#include "platform/screen.h"
 #include "platform/window_thread.h"
 
 namespace vornu {
@@ -15,6 +17,8 @@ struct Platform {
     MessageBoxes& message_boxes;
     Desktop& desktop;
     MainWindow& main_window;
+    Screen& screen;
+    InputState& input;
 };
 
 }  // namespace vornu

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/display.h"
 #include "platform/platform.h"
 #include "platform/portable/game_files.h"
 #include "script/formats/archive_index.h"
@@ -64,6 +65,8 @@ struct Runtime {
     RuntimeErrorState error;
     std::vector<Stopwatch> timers;
     OpenFileTable open_files;
+
+    Display display;
 
     MenuState menu;
     ShellState shell;

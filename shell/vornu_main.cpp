@@ -1,5 +1,6 @@
 #include "shell/vornu_main.h"
 
+#include "graphics/display.h"
 #include "script/step.h"
 #include "shell/message_boxes.h"
 #include "shell/runtime.h"
@@ -50,8 +51,12 @@ int RunGame(Runtime& runtime) {
         return 0;
     }
     // The return-to-title entry stays grey while the rest of start-up runs; the
-    // display, sound, joystick, object tables and CD audio set-ups belong here.
+    // sound, joystick, object tables and CD audio set-ups belong here too.
     runtime.menu.return_to_title_enabled = false;
+    if (!SetUpDisplay(runtime)) {
+        runtime.platform.main_window.Destroy();
+        return 0;
+    }
     runtime.menu.return_to_title_enabled = true;
 
     runtime.script_thread.Start([&runtime] { ScriptThreadProcedure(runtime); });

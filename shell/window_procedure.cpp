@@ -37,6 +37,12 @@ int64_t WindowProcedure(Runtime& runtime, const WindowMessage& message) {
             return OnRuntimeError(runtime);
         case MSG_CLOSE_REQUESTED:
             return OnCloseRequested(runtime);
+        case MSG_FRAME_READY:
+            runtime.platform.screen.ShowLatest();
+            return 0;
+        case MSG_PAINT:
+            runtime.platform.screen.Redraw();
+            return 0;
         default:
             return 0;
     }

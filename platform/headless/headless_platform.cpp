@@ -74,4 +74,30 @@ bool HeadlessMainWindow::Create(const MainWindowSpec& window_spec) {
     return true;
 }
 
+bool HeadlessScreen::SetUp(const ScreenSpec& screen_spec) {
+    if (refuse_setup) {
+        return false;
+    }
+    spec = screen_spec;
+    return true;
+}
+
+void HeadlessScreen::Submit(const Surface& frame) {
+    std::lock_guard lock(mutex_);
+    last_ = frame;
+    ++frames_;
+}
+
+void HeadlessScreen::ShowLatest() {}
+
+Surface HeadlessScreen::LastFrame() const {
+    std::lock_guard lock(mutex_);
+    return last_;
+}
+
+int HeadlessScreen::frames() const {
+    std::lock_guard lock(mutex_);
+    return frames_;
+}
+
 }  // namespace vornu

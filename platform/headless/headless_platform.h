@@ -30,6 +30,7 @@ public:
     void Post(WindowMessage message) override;
     WindowMessage Wait() override;
     bool Peek(WindowMessage& message) override;
+    void PumpInput() override {}
 
 private:
     std::mutex mutex_;
@@ -70,6 +71,27 @@ public:
     MainWindowSpec spec;
 };
 
+// Keeps the frames shown, so that tests can look at what the player would see.
+class HeadlessScreen : public Screen {
+public:
+    bool SetUp(const ScreenSpec& screen_spec) override;
+    void Submit(const Surface& frame) override;
+    void ShowLatest() override;
+    void Redraw() override {}
+
+    // The newest submitted frame and how many were submitted.
+    Surface LastFrame() const;
+    int frames() const;
+
+    ScreenSpec spec;
+    bool refuse_setup = false;
+
+private:
+    mutable std::mutex mutex_;
+    Surface last_;
+    int frames_ = 0;
+};
+
 // Everything a test needs to run a game in-process without a display.
 class HeadlessPlatform {
 public:
@@ -82,7 +104,9 @@ public:
     HeadlessMessageBoxes message_boxes;
     HeadlessDesktop desktop;
     HeadlessMainWindow main_window;
-    Platform platform{clock, window, message_boxes, desktop, main_window};
+    HeadlessScreen screen;
+    InputState input;
+    Platform platform{clock, window, message_boxes, desktop, main_window, screen, input};
 };
 
 }  // namespace vornu

@@ -9,93 +9,12 @@
 
 #include "platform/portable/cp932.h"
 #include "platform/sdl/sdl_message_boxes.h"
+#include "platform/sdl/sdl_screen.h"
+#include "platform/sdl/sdl_window_thread.h"
 
 namespace vornu {
 
 namespace {
-
-class SdlWindowThread : public WindowThread {
-public:
-    explicit SdlWindowThread(bool video) : video_(video) {
-        if (video_) {
-            event_type_ = SDL_RegisterEvents(1);
-        }
-    }
-
-    void Post(WindowMessage message) override {
-        SDL_Event event{};
-        event.type = event_type_;
-        event.user.data1 = new WindowMessage(std::move(message));
-        if (SDL_PushEvent(&event) != 1) {
-            delete static_cast<WindowMessage*>(event.user.data1);
-        }
-    }
-
-    WindowMessage Wait() override {
-        for (;;) {
-            SDL_Event event{};
-            if (SDL_WaitEvent(&event) != 1) {
-                continue;
-            }
-            WindowMessage message;
-            if (Translate(event, message)) {
-                return message;
-            }
-        }
-    }
-
-    bool Peek(WindowMessage& message) override {
-        SDL_Event event{};
-        while (SDL_PollEvent(&event) == 1) {
-            if (Translate(event, message)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void set_main_window_id(uint32_t id) { main_window_id_ = id; }
-
-private:
-    bool Translate(const SDL_Event& event, WindowMessage& message) {
-        if (event.type == event_type_) {
-            auto* posted = static_cast<WindowMessage*>(event.user.data1);
-            message = std::move(*posted);
-            delete posted;
-            return true;
-        }
-        switch (event.type) {
-            case SDL_QUIT:
-                message = WindowMessage{MSG_CLOSE_REQUESTED};
-                return true;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    message = WindowMessage{MSG_PAINT};
-                    return true;
-                }
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    message = WindowMessage{MSG_MINIMIZED};
-                    return true;
-                }
-                if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    message = WindowMessage{MSG_RESTORED};
-                    return true;
-                }
-                return false;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                message = WindowMessage{event.type == SDL_KEYDOWN ? MSG_KEY_DOWN : MSG_KEY_UP,
-                                        event.key.keysym.scancode};
-                return true;
-            default:
-                return false;
-        }
-    }
-
-    bool video_ = false;
-    uint32_t event_type_ = SDL_USEREVENT;
-    uint32_t main_window_id_ = 0;
-};
 
 class SdlDesktop : public Desktop {
 public:
@@ -124,8 +43,8 @@ private:
 
 class SdlMainWindow : public MainWindow {
 public:
-    SdlMainWindow(bool video, SdlMessageBoxes& boxes, SdlWindowThread& thread)
-        : video_(video), boxes_(boxes), thread_(thread) {}
+    SdlMainWindow(bool video, SdlMessageBoxes& boxes, SdlWindowThread& thread, SdlScreen& screen)
+        : video_(video), boxes_(boxes), thread_(thread), screen_(screen) {}
     ~SdlMainWindow() override { Destroy(); }
 
     bool Create(const MainWindowSpec& spec) override {
@@ -144,13 +63,17 @@ public:
             return false;
         }
         boxes_.set_parent(window_);
-        thread_.set_main_window_id(SDL_GetWindowID(window_));
+        screen_.set_window(window_);
+        thread_.set_screen(&screen_);
         return true;
     }
 
     void Destroy() override {
         if (window_ != nullptr) {
             boxes_.set_parent(nullptr);
+            thread_.set_screen(nullptr);
+            screen_.Release();
+            screen_.set_window(nullptr);
             SDL_DestroyWindow(window_);
             window_ = nullptr;
         }
@@ -160,6 +83,7 @@ private:
     bool video_ = false;
     SdlMessageBoxes& boxes_;
     SdlWindowThread& thread_;
+    SdlScreen& screen_;
     SDL_Window* window_ = nullptr;
 };
 
@@ -174,10 +98,11 @@ bool InitialiseSdl() {
 struct SdlBackend {
     SdlBackend()
         : video(InitialiseSdl()),
-          window(video),
+          window(video, input),
           message_boxes(video),
           desktop(video),
-          main_window(video, message_boxes, window) {}
+          screen(window),
+          main_window(video, message_boxes, window, screen) {}
     ~SdlBackend() {
         main_window.Destroy();
         SDL_Quit();
@@ -185,11 +110,13 @@ struct SdlBackend {
 
     bool video;
     SteadyClock clock;
+    InputState input;
     SdlWindowThread window;
     SdlMessageBoxes message_boxes;
     SdlDesktop desktop;
+    SdlScreen screen;
     SdlMainWindow main_window;
-    Platform platform{clock, window, message_boxes, desktop, main_window};
+    Platform platform{clock, window, message_boxes, desktop, main_window, screen, input};
 };
 
 SdlPlatform::SdlPlatform() : backend_(std::make_unique<SdlBackend>()) {}

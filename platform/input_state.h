@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace vornu {
+
+// What the player is pressing, as the window thread last saw it: written by the
+// window thread from the platform's events, read by any thread. Keys are
+// Windows virtual-key codes (1 to 255; 1, 2 and 4 are the mouse buttons).
+class InputState {
+public:
+    bool KeyDown(int virtual_key) const {
+        if (virtual_key < 1 || virtual_key > 255) {
+            return false;
+        }
+        uint32_t word = words_[static_cast<size_t>(virtual_key) / 32].load(std::memory_order_acquire);
+        return (word >> (virtual_key % 32)) & 1;
+    }
+
+    void SetKey(int virtual_key, bool down) {
+        if (virtual_key < 1 || virtual_key > 255) {
+            return;
+        }
+        uint32_t bit = 1u << (virtual_key % 32);
+        std::atomic<uint32_t>& word = words_[static_cast<size_t>(virtual_key) / 32];
+        if (down) {
+            word.fetch_or(bit, std::memory_order_acq_rel);
+        } else {
+            word.fetch_and(~bit, std::memory_order_acq_rel);
+        }
+    }
+
+    // Whether the main window has the keyboard focus.
+    bool focused() const { return focused_.load(std::memory_order_acquire); }
+    void set_focused(bool focused) { focused_.store(focused, std::memory_order_release); }
+
+    // The pointer in game-screen pixels, (-1, -1) outside the game screen.
+    int32_t mouse_x() const { return mouse_x_.load(std::memory_order_acquire); }
+    int32_t mouse_y() const { return mouse_y_.load(std::memory_order_acquire); }
+    void set_mouse(int32_t x, int32_t y) {
+        mouse_x_.store(x, std::memory_order_release);
+        mouse_y_.store(y, std::memory_order_release);
+    }
+
+private:
+    std::array<std::atomic<uint32_t>, 8> words_{};
+    std::atomic<bool> focused_{true};
+    std::atomic<int32_t> mouse_x_{-1};
+    std::atomic<int32_t> mouse_y_{-1};
+};
+
+// The virtual-key codes the window thread itself watches.
+inline constexpr int VK_F1 = 0x70;
+inline constexpr int VK_F12 = 0x7B;
+
+}  // namespace vornu
