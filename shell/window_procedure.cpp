@@ -4,6 +4,7 @@
 #include "shell/message_boxes.h"
 #include "shell/pause_protocol.h"
 #include "shell/runtime.h"
+#include "shell/screenshot_key.h"
 
 namespace vornu {
 
@@ -11,6 +12,10 @@ namespace {
 
 int64_t OnRuntimeError(Runtime& runtime) {
     ShowRuntimeErrorDialog(runtime);
+    // The dialog holds the window thread; keys pressed in the game window meanwhile
+    // are taken in before the quit message, so a screenshot asked for during the
+    // dialog is still written.
+    runtime.platform.window.PumpInput();
     EndScriptFromWindow(runtime);
     return 0;
 }
@@ -32,6 +37,7 @@ int64_t OnCloseRequested(Runtime& runtime) {
 }  // namespace
 
 int64_t WindowProcedure(Runtime& runtime, const WindowMessage& message) {
+    CheckScreenshotKey(runtime);
     switch (message.id) {
         case MSG_RUNTIME_ERROR:
             return OnRuntimeError(runtime);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -30,7 +31,14 @@ public:
     void Post(WindowMessage message) override;
     WindowMessage Wait() override;
     bool Peek(WindowMessage& message) override;
-    void PumpInput() override {}
+    void PumpInput() override {
+        if (on_pump_input) {
+            on_pump_input();
+        }
+    }
+
+    // Stands for the keyboard a wait for a key's release reads; set before the run.
+    std::function<void()> on_pump_input;
 
 private:
     std::mutex mutex_;

@@ -26,31 +26,41 @@ bool SdlScreen::SetUp(const ScreenSpec& spec) {
     if (window_ == nullptr || spec.width < 1 || spec.height < 1) {
         return false;
     }
+    // The back buffer's own layout: 5-6-5, blue-green-red bytes, or those with a
+    // fourth unused byte. Nothing else is ever asked for.
+    uint32_t format = SDL_PIXELFORMAT_UNKNOWN;
+    if (spec.bytes_per_pixel == 2 && spec.red_mask == 0xF800 && spec.green_mask == 0x07E0 &&
+        spec.blue_mask == 0x001F) {
+        format = SDL_PIXELFORMAT_RGB565;
+    } else if ((spec.bytes_per_pixel == 3 || spec.bytes_per_pixel == 4) &&
+               spec.red_mask == 0xFF0000 && spec.green_mask == 0x00FF00 &&
+               spec.blue_mask == 0x0000FF) {
+        format = spec.bytes_per_pixel == 3 ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_RGB888;
+    }
+    if (format == SDL_PIXELFORMAT_UNKNOWN) {
+        std::fprintf(stderr, "vornu: no texture for %d-byte pixels with these masks\n",
+                     spec.bytes_per_pixel);
+        return false;
+    }
     spec_ = spec;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) {
         std::fprintf(stderr, "vornu: %s\n", SDL_GetError());
         return false;
     }
-    SDL_RenderSetLogicalSize(renderer_, spec.width, spec.height);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    // The back buffer's own layout: 5-6-5, blue-green-red bytes, or those with a
-    // fourth unused byte.
-    uint32_t format = spec.bytes_per_pixel == 2   ? SDL_PIXELFORMAT_RGB565
-                      : spec.bytes_per_pixel == 3 ? SDL_PIXELFORMAT_BGR24
-                                                  : SDL_PIXELFORMAT_RGB888;
-    if (spec.bytes_per_pixel == 3 && !RendererHasFormat(renderer_, format)) {
+    convert_24_bit_ = false;
+    if (format == SDL_PIXELFORMAT_BGR24 && !RendererHasFormat(renderer_, format)) {
         format = SDL_PIXELFORMAT_RGB888;
         convert_24_bit_ = true;
     }
-    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, spec.width,
-                                 spec.height);
+    texture_ =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, spec.width, spec.height);
     if (texture_ == nullptr) {
         std::fprintf(stderr, "vornu: %s\n", SDL_GetError());
         Release();
         return false;
     }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(texture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
@@ -125,13 +135,25 @@ void SdlScreen::Upload(const Surface& frame) {
     SDL_UpdateTexture(texture_, nullptr, converted_.data(), static_cast<int>(pitch));
 }
 
+LayoutRect SdlScreen::Placement() const {
+    int output_width = 0;
+    int output_height = 0;
+    if (renderer_ == nullptr ||
+        SDL_GetRendererOutputSize(renderer_, &output_width, &output_height) != 0) {
+        return LayoutRect{};
+    }
+    return FitGameScreen(spec_.width, spec_.height, output_width, output_height, smooth_);
+}
+
 void SdlScreen::Redraw() {
     if (renderer_ == nullptr) {
         return;
     }
     SDL_RenderClear(renderer_);
     if (texture_ != nullptr) {
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        LayoutRect placed = Placement();
+        SDL_Rect target{placed.x, placed.y, placed.width, placed.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     }
     SDL_RenderPresent(renderer_);
 }
@@ -139,18 +161,57 @@ void SdlScreen::Redraw() {
 void SdlScreen::WindowToScreen(int32_t window_x, int32_t window_y, int32_t& x, int32_t& y) const {
     x = -1;
     y = -1;
-    if (renderer_ == nullptr) {
+    if (renderer_ == nullptr || window_ == nullptr) {
         return;
     }
-    float logical_x = 0;
-    float logical_y = 0;
-    SDL_RenderWindowToLogical(renderer_, window_x, window_y, &logical_x, &logical_y);
-    int32_t px = static_cast<int32_t>(logical_x);
-    int32_t py = static_cast<int32_t>(logical_y);
-    if (logical_x >= 0 && logical_y >= 0 && px < spec_.width && py < spec_.height) {
-        x = px;
-        y = py;
+    // Window coordinates and the renderer's pixels differ on high-density screens.
+    int window_width = 0;
+    int window_height = 0;
+    int output_width = 0;
+    int output_height = 0;
+    SDL_GetWindowSize(window_, &window_width, &window_height);
+    if (SDL_GetRendererOutputSize(renderer_, &output_width, &output_height) != 0 ||
+        window_width < 1 || window_height < 1) {
+        return;
     }
+    int32_t output_x =
+        static_cast<int32_t>(static_cast<int64_t>(window_x) * output_width / window_width);
+    int32_t output_y =
+        static_cast<int32_t>(static_cast<int64_t>(window_y) * output_height / window_height);
+    AreaToGameScreen(Placement(), spec_.width, spec_.height, output_x, output_y, x, y);
+}
+
+void SdlScreen::SetWindowScale(int32_t factor) {
+    if (window_ == nullptr || spec_.fullscreen || spec_.width < 1) {
+        return;
+    }
+    int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect usable{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return;
+    }
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+        top = left = bottom = right = 0;  // no window manager to draw a frame
+    }
+    int32_t chosen = CappedWindowFactor(factor, spec_.width, spec_.height, usable.w - left - right,
+                                        usable.h - top - bottom);
+    SDL_SetWindowSize(window_, spec_.width * chosen, spec_.height * chosen);
+    // Growing from where it stood could push the window off the desktop.
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    Redraw();
+}
+
+void SdlScreen::ToggleSmooth() {
+    smooth_ = !smooth_;
+    if (texture_ != nullptr) {
+        SDL_SetTextureScaleMode(texture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    Redraw();
 }
 
 }  // namespace vornu

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/portable/screen_layout.h"
 #include "platform/screen.h"
 #include "platform/window_thread.h"
 
@@ -12,7 +13,8 @@ namespace vornu {
 
 // The game screen on an SDL_Renderer: a streaming texture in the back buffer's
 // own format (or 32-bit, converted on upload, where the renderer has no 24-bit
-// texture), drawn letterboxed at the largest whole-number scale that fits.
+// texture), drawn centred in the window with black bars. The player picks the
+// window's scale and sharp or smooth scaling; fullscreen fills the desktop.
 class SdlScreen : public Screen {
 public:
     explicit SdlScreen(WindowThread& window_thread) : window_thread_(window_thread) {}
@@ -31,8 +33,15 @@ public:
     // Window coordinates to game-screen pixels; (-1, -1) outside the game screen.
     void WindowToScreen(int32_t window_x, int32_t window_y, int32_t& x, int32_t& y) const;
 
+    // Window thread, the player's display keys. A windowed game's window becomes
+    // `factor` game screens large, as far as the desktop has room; fullscreen keeps
+    // its size.
+    void SetWindowScale(int32_t factor);
+    void ToggleSmooth();
+
 private:
     void Upload(const Surface& frame);
+    LayoutRect Placement() const;
 
     WindowThread& window_thread_;
     SDL_Window* window_ = nullptr;
@@ -40,6 +49,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     ScreenSpec spec_;
     bool convert_24_bit_ = false;
+    bool smooth_ = false;
     std::vector<uint8_t> converted_;
 
     std::mutex mailbox_mutex_;

@@ -20,7 +20,37 @@ int VirtualKeyForButton(uint8_t button) {
     }
 }
 
+// The player's display keys: Alt+1 to Alt+4 scale the window, Alt+S switches
+// between sharp and smooth scaling. The games never use Alt with these keys.
+bool IsDisplayKey(const SDL_Keysym& key) {
+    uint16_t mod = key.mod;
+    if ((mod & KMOD_ALT) == 0 || (mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI)) != 0) {
+        return false;
+    }
+    switch (key.scancode) {
+        case SDL_SCANCODE_1:
+        case SDL_SCANCODE_2:
+        case SDL_SCANCODE_3:
+        case SDL_SCANCODE_4:
+        case SDL_SCANCODE_S:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
+
+void SdlWindowThread::OnDisplayKey(const SDL_Keysym& key) {
+    if (screen_ == nullptr) {
+        return;
+    }
+    if (key.scancode == SDL_SCANCODE_S) {
+        screen_->ToggleSmooth();
+    } else {
+        screen_->SetWindowScale(1 + (key.scancode - SDL_SCANCODE_1));
+    }
+}
 
 SdlWindowThread::SdlWindowThread(bool video, InputState& input) : video_(video), input_(input) {
     if (video_) {
@@ -130,6 +160,13 @@ bool SdlWindowThread::Translate(const SDL_Event& event, WindowMessage& message) 
             }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (event.type == SDL_KEYDOWN && IsDisplayKey(event.key.keysym)) {
+                // The runtime's own: the game never sees them.
+                if (event.key.repeat == 0) {
+                    OnDisplayKey(event.key.keysym);
+                }
+                return false;
+            }
             int key = VirtualKeyForScancode(event.key.keysym.scancode);
             input_.SetKey(key, event.type == SDL_KEYDOWN);
             message = WindowMessage{event.type == SDL_KEYDOWN ? MSG_KEY_DOWN : MSG_KEY_UP, key,

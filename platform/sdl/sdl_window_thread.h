@@ -26,6 +26,7 @@ public:
 private:
     bool Translate(const SDL_Event& event, WindowMessage& message);
     void UpdateMouse(int32_t window_x, int32_t window_y);
+    void OnDisplayKey(const SDL_Keysym& key);
 
     bool video_ = false;
     InputState& input_;
