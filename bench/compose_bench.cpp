@@ -21,6 +21,9 @@
 #include "graphics/bitmap_operations.h"
 #include "graphics/blitter.h"
 #include "graphics/formats/pixel_format.h"
+#include "graphics/frame_composition.h"
+#include "platform/headless/headless_platform.h"
+#include "shell/runtime.h"
 
 namespace vornu {
 namespace {
@@ -247,6 +250,50 @@ double Milliseconds(std::chrono::steady_clock::duration duration) {
 
 // One iteration composes with each contender in turn, so that all of them see the
 // same machine state; the reported time is ours.
+// The same scene as the runtime holds it: Images 1 (the background), 2 to 9 (the
+// sprites) and 10 and 11 (the windows), each on a layer of its own number, so that
+// ComposeFrame does all of its work: clearing, ordering, clipping, drawing.
+struct FrameRuntime {
+    HeadlessPlatform platform;
+    Runtime runtime{platform.platform, "."};
+};
+
+void PlaceImage(Runtime& runtime, size_t number, const Bitmap& bitmap, int32_t x, int32_t y,
+                int32_t layer) {
+    auto image = std::make_unique<ImageRecord>();
+    image->SetOwnBitmap(std::make_shared<Bitmap>(bitmap));
+    image->x = x;
+    image->y = y;
+    image->layer = layer;
+    image->fixed = 1;
+    image->visible = 1;
+    image->clip_right = kScreenWidth;
+    image->clip_bottom = kScreenHeight;
+    runtime.scene.images[number] = std::move(image);
+}
+
+void SetUpFrameRuntime(const Scene& scene, FrameRuntime& frame) {
+    Runtime& runtime = frame.runtime;
+    runtime.display.format = scene.format;
+    runtime.display.width = kScreenWidth;
+    runtime.display.height = kScreenHeight;
+    runtime.display.back_buffer =
+        Surface::Create(kScreenWidth, kScreenHeight, scene.format.bytes_per_pixel);
+    runtime.display.ready = true;
+    runtime.scene.images.resize(12);
+    runtime.scene.message_windows.resize(1);
+    PlaceImage(runtime, 1, scene.background, 0, 0, 0);
+    size_t number = 2;
+    for (const Placed& sprite : scene.sprites) {
+        PlaceImage(runtime, number, sprite.bitmap, sprite.x, sprite.y, static_cast<int32_t>(number));
+        ++number;
+    }
+    for (const Placed& window : scene.windows) {
+        PlaceImage(runtime, number, window.bitmap, window.x, window.y, static_cast<int32_t>(number));
+        ++number;
+    }
+}
+
 void BM_ComposeScene(benchmark::State& state) {
     const int depth_bits = static_cast<int>(state.range(0));
     Scene scene = BuildScene(depth_bits);
@@ -255,11 +302,14 @@ void BM_ComposeScene(benchmark::State& state) {
     Surface back_buffer =
         Surface::Create(kScreenWidth, kScreenHeight, scene.format.bytes_per_pixel);
     Surface portable_back_buffer = back_buffer;
+    auto frame = std::make_unique<FrameRuntime>();
+    SetUpFrameRuntime(scene, *frame);
     size_t bytes = BytesWritten(scene);
     std::vector<uint8_t> copy_from(bytes, 1);
     std::vector<uint8_t> copy_to(bytes, 0);
 
     double ours_ms = 0;
+    double frame_ms = 0;
     double portable_ms = 0;
     double pixman_ms = 0;
     double memcpy_ms = 0;
@@ -278,6 +328,10 @@ void BM_ComposeScene(benchmark::State& state) {
         ComposeScene(scene, portable_back_buffer, SimdLevel::kPortable);
         benchmark::ClobberMemory();
         Clock::time_point portable_done = Clock::now();
+        ComposeFrame(frame->runtime, false, false);
+        benchmark::ClobberMemory();
+        Clock::time_point frame_done = Clock::now();
+        frame_ms += Milliseconds(frame_done - portable_done);
 
         double ours = Milliseconds(ours_done - start);
         ours_ms += ours;
@@ -287,6 +341,8 @@ void BM_ComposeScene(benchmark::State& state) {
         state.SetIterationTime(ours / 1000.0);
     }
     double n = static_cast<double>(state.iterations());
+    state.counters["ms_compose_frame"] = frame_ms / n;
+    state.counters["x_pixman_compose_frame"] = frame_ms / pixman_ms;
     state.counters["ms_ours"] = ours_ms / n;
     state.counters["ms_pixman"] = pixman_ms / n;
     state.counters["ms_memcpy"] = memcpy_ms / n;
@@ -297,6 +353,9 @@ void BM_ComposeScene(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
     if (back_buffer.pixels != portable_back_buffer.pixels) {
         state.SkipWithError("the vector and portable paths composed different frames");
+    }
+    if (frame->runtime.display.back_buffer.pixels != back_buffer.pixels) {
+        state.SkipWithError("ComposeFrame and the primitives composed different frames");
     }
 }
 

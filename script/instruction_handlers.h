@@ -24,6 +24,10 @@ std::span<const HandlerEntry> ScriptCallHandlers();
 std::span<const HandlerEntry> DataFileHandlers();
 std::span<const HandlerEntry> SystemHandlers();
 std::span<const HandlerEntry> TimerHandlers();
+std::span<const HandlerEntry> ImageHandlers();
+std::span<const HandlerEntry> PictureHandlers();
+std::span<const HandlerEntry> ScreenHandlers();
+std::span<const HandlerEntry> GraphicListHandlers();
 
 using HandlerTable = std::array<InstructionHandler, 1000>;
 

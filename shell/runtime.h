@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/display.h"
+#include "graphics/scene.h"
 #include "platform/platform.h"
 #include "platform/portable/game_files.h"
 #include "script/formats/archive_index.h"
@@ -67,6 +68,7 @@ struct Runtime {
     OpenFileTable open_files;
 
     Display display;
+    Scene scene;
 
     MenuState menu;
     ShellState shell;

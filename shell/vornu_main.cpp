@@ -1,6 +1,7 @@
 #include "shell/vornu_main.h"
 
 #include "graphics/display.h"
+#include "graphics/scene_setup.h"
 #include "script/step.h"
 #include "shell/message_boxes.h"
 #include "shell/runtime.h"
@@ -57,6 +58,7 @@ int RunGame(Runtime& runtime) {
         runtime.platform.main_window.Destroy();
         return 0;
     }
+    AllocateScene(runtime);
     runtime.menu.return_to_title_enabled = true;
 
     runtime.script_thread.Start([&runtime] { ScriptThreadProcedure(runtime); });
@@ -64,6 +66,7 @@ int RunGame(Runtime& runtime) {
     int exit_code = RunMessageLoop(runtime);
 
     runtime.script_thread.Terminate();
+    ReleaseScene(runtime);
     // Open data files are flushed and closed; the global variables stay readable
     // until the runtime object goes away.
     for (OpenFile& file : runtime.open_files) {
