@@ -53,11 +53,17 @@ public:
         }
         std::string title = Cp932ToUtf8Lossy(spec.title);
         uint32_t flags = SDL_WINDOW_SHOWN;
+        SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, spec.width, spec.height};
         if (spec.fullscreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            // Already as large as the desktop: without a window manager to make it
+            // fullscreen, the window would stay at the game's size.
+            SDL_Rect desktop{};
+            if (SDL_GetDisplayBounds(0, &desktop) == 0) {
+                place = desktop;
+            }
         }
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   spec.width, spec.height, flags);
+        window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
         if (window_ == nullptr) {
             std::fprintf(stderr, "vornu: %s\n", SDL_GetError());
             return false;
@@ -122,6 +128,8 @@ struct SdlBackend {
 SdlPlatform::SdlPlatform() : backend_(std::make_unique<SdlBackend>()) {}
 SdlPlatform::~SdlPlatform() = default;
 
-Platform& SdlPlatform::platform() { return backend_->platform; }
+Platform& SdlPlatform::platform() {
+    return backend_->platform;
+}
 
 }  // namespace vornu

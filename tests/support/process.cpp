@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -158,11 +159,26 @@ ProcessResult RunProcess(const ProcessOptions& options) {
     return process.Wait(options.timeout);
 }
 
-XvfbServer::XvfbServer(const std::string& screen) {
+XvfbServer::XvfbServer(const std::string& screen, const std::filesystem::path& framebuffer_dir) {
     int fds[2];
     if (pipe(fds) != 0) {
         return;
     }
+    // Everything the child needs is made before the fork: it may not allocate.
+    // No key repeat: a held key must not turn into many presses.
+    std::vector<std::string> arguments = {"Xvfb",      "-displayfd",  std::to_string(fds[1]),
+                                          "-screen",   "0",           screen,
+                                          "-nolisten", "tcp",         "-ardelay",
+                                          "30000",     "-arinterval", "30000"};
+    if (!framebuffer_dir.empty()) {
+        arguments.push_back("-fbdir");
+        arguments.push_back(framebuffer_dir.string());
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
         close(fds[0]);
@@ -170,10 +186,7 @@ XvfbServer::XvfbServer(const std::string& screen) {
         dup2(null, 0);
         dup2(null, 1);
         dup2(null, 2);
-        std::string fd = std::to_string(fds[1]);
-        // No key repeat: a held key must not turn into many presses.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", "-ardelay", "30000", "-arinterval", "30000", nullptr);
+        execvp("Xvfb", argv.data());
         _exit(127);
     }
     close(fds[1]);

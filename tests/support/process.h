@@ -52,10 +52,12 @@ private:
 };
 
 // A private X server for end-to-end tests: Xvfb on a free display number,
-// without key repeat, stopped when the object goes away.
+// without key repeat, stopped when the object goes away. Given a directory, it
+// keeps its screen there as a file (Xvfb_screen0, in XWD form) for tests to read.
 class XvfbServer {
 public:
-    explicit XvfbServer(const std::string& screen = "1024x768x24");
+    explicit XvfbServer(const std::string& screen = "1024x768x24",
+                        const std::filesystem::path& framebuffer_dir = {});
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

@@ -6,7 +6,18 @@
 
 namespace vornu::test {
 
-VornuSession::VornuSession(const std::string& screen) : xvfb_(screen) {
+namespace {
+
+std::filesystem::path MadeDirectory(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return path;
+}
+
+}  // namespace
+
+VornuSession::VornuSession(const std::string& screen)
+    : xvfb_(screen, MadeDirectory(runtime_dir_.path() / "framebuffer")) {
     std::string suppressions = "leak:libdbus-1.so\n";
     WriteFileBytes(runtime_dir_.path() / "lsan.supp",
                    std::vector<uint8_t>(suppressions.begin(), suppressions.end()));
@@ -20,8 +31,7 @@ std::map<std::string, std::string> VornuSession::Environment() const {
                                  ":print_suppressions=0"}};
 }
 
-ProcessOptions VornuSession::Options(const std::string& program,
-                                     std::vector<std::string> arguments,
+ProcessOptions VornuSession::Options(const std::string& program, std::vector<std::string> arguments,
                                      const std::filesystem::path& directory) const {
     ProcessOptions options;
     options.arguments.push_back(BuiltProgram(program).string());
@@ -70,6 +80,10 @@ std::string VornuSession::WaitForAnyWindow(std::chrono::milliseconds timeout) co
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return {};
+}
+
+std::optional<ScreenCapture> VornuSession::CaptureScreen() const {
+    return ReadXwdCapture(runtime_dir_.path() / "framebuffer" / "Xvfb_screen0");
 }
 
 void VornuSession::PressKey(const std::string& window, const std::string& key) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/process.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/test_game.h"
 
 namespace vornu::test {
@@ -13,7 +14,7 @@ namespace vornu::test {
 // What an end-to-end test needs to run the real programs: a private X server, a
 // private runtime directory (so the single-instance lock of one test does not
 // meet another's), the dummy audio driver, and a leak check that leaves SDL's
-// own D-Bus connection alone.
+// own D-Bus connection alone. The screen can be read back.
 class VornuSession {
 public:
     explicit VornuSession(const std::string& screen = "1024x768x24");
@@ -38,9 +39,12 @@ public:
     // Gives the window the focus and types a key into it (an xdotool key name).
     void PressKey(const std::string& window, const std::string& key) const;
 
+    // What the X screen shows now.
+    std::optional<ScreenCapture> CaptureScreen() const;
+
 private:
-    XvfbServer xvfb_;
     TempDir runtime_dir_;
+    XvfbServer xvfb_;
 };
 
 }  // namespace vornu::test
