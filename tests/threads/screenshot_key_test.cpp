@@ -35,7 +35,7 @@ TEST(ScreenshotKey, RestsTheScriptWhileHeldAndWritesTheBackBufferOnRelease) {
 
     std::atomic<int> pumps{0};
     std::atomic<bool> rested{true};
-    int32_t count_when_held = -1;
+    std::atomic<int32_t> count_when_held{-1};
     platform.window.on_pump_input = [&] {
         if (runtime.script_thread.state() != kScriptParked) {
             rested = false;
@@ -63,13 +63,13 @@ TEST(ScreenshotKey, RestsTheScriptWhileHeldAndWritesTheBackBufferOnRelease) {
 
     // The script goes on counting afterwards.
     int32_t count = -1;
-    while (count <= count_when_held && std::chrono::steady_clock::now() < deadline) {
+    while (count <= count_when_held.load() && std::chrono::steady_clock::now() < deadline) {
         running.Pause();
         count = running.Number(100);
         running.Resume();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_GT(count, count_when_held);
+    EXPECT_GT(count, count_when_held.load());
     running.Pause();
     running.Number(101) = 1;
     running.Resume();
