@@ -168,7 +168,12 @@ bool SdlWindowThread::Translate(const SDL_Event& event, WindowMessage& message) 
                 return false;
             }
             int key = VirtualKeyForScancode(event.key.keysym.scancode);
-            input_.SetKey(key, event.type == SDL_KEYDOWN);
+            // A repeat says nothing new about the key, and one still queued from
+            // before a release would mark it down again: a held F1 would then
+            // write a screenshot for every repeat.
+            if (event.key.repeat == 0) {
+                input_.SetKey(key, event.type == SDL_KEYDOWN);
+            }
             message = WindowMessage{event.type == SDL_KEYDOWN ? MSG_KEY_DOWN : MSG_KEY_UP, key,
                                     static_cast<int64_t>(event.key.keysym.mod)};
             return true;

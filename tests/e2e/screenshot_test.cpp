@@ -242,6 +242,24 @@ TEST(ScreenshotEndToEnd, WindowedAtThirtyTwoBits) {
     EXPECT_FALSE(std::filesystem::exists(game.dir() / "CG0004.BMP"));
 }
 
+// A held key repeats; one press is still one picture.
+TEST(ScreenshotEndToEnd, HoldingFOneWritesOnePicture) {
+    VornuSession session("1024x768x24", KeyRepeat::kOn);
+    ASSERT_TRUE(session.ok());
+    TestGame game = SceneGame(32, false, std::string(kScene) + kWaitForQuit);
+    BackgroundProcess vornu(session.Options("vornu", {}, game.dir()));
+    std::string window = session.WaitForWindow(vornu.pid(), kPatience);
+    ASSERT_FALSE(window.empty());
+    Focus(session, window);
+    session.XdoTool({"keydown", "F1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // some 20 repeats
+    session.XdoTool({"keyup", "F1"});
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(game.dir() / "CG0001.BMP"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(EndGame(game, vornu), 0);
+    EXPECT_FALSE(std::filesystem::exists(game.dir() / "CG0002.BMP"));
+}
+
 // Fullscreen at the configured 16 bits: letterboxed at three times on the
 // 1024 × 768 screen; the screenshot holds the 5-6-5 colours widened to 8 bits.
 TEST(ScreenshotEndToEnd, FullscreenAtSixteenBits) {

@@ -159,17 +159,20 @@ ProcessResult RunProcess(const ProcessOptions& options) {
     return process.Wait(options.timeout);
 }
 
-XvfbServer::XvfbServer(const std::string& screen, const std::filesystem::path& framebuffer_dir) {
+XvfbServer::XvfbServer(const std::string& screen, const std::filesystem::path& framebuffer_dir,
+                       KeyRepeat repeat) {
     int fds[2];
     if (pipe(fds) != 0) {
         return;
     }
     // Everything the child needs is made before the fork: it may not allocate.
-    // No key repeat: a held key must not turn into many presses.
+    // Normally no key repeat: a held key must not turn into many presses.
+    std::string delay_ms = repeat == KeyRepeat::kOn ? "200" : "30000";
+    std::string interval_ms = repeat == KeyRepeat::kOn ? "40" : "30000";
     std::vector<std::string> arguments = {"Xvfb",      "-displayfd",  std::to_string(fds[1]),
                                           "-screen",   "0",           screen,
                                           "-nolisten", "tcp",         "-ardelay",
-                                          "30000",     "-arinterval", "30000"};
+                                          delay_ms,    "-arinterval", interval_ms};
     if (!framebuffer_dir.empty()) {
         arguments.push_back("-fbdir");
         arguments.push_back(framebuffer_dir.string());

@@ -51,13 +51,17 @@ private:
     ProcessResult result_;
 };
 
+enum class KeyRepeat { kOff, kOn };
+
 // A private X server for end-to-end tests: Xvfb on a free display number,
-// without key repeat, stopped when the object goes away. Given a directory, it
-// keeps its screen there as a file (Xvfb_screen0, in XWD form) for tests to read.
+// without key repeat unless asked (then quick: after 200 ms, every 40 ms),
+// stopped when the object goes away. Given a directory, it keeps its screen there
+// as a file (Xvfb_screen0, in XWD form) for tests to read.
 class XvfbServer {
 public:
     explicit XvfbServer(const std::string& screen = "1024x768x24",
-                        const std::filesystem::path& framebuffer_dir = {});
+                        const std::filesystem::path& framebuffer_dir = {},
+                        KeyRepeat repeat = KeyRepeat::kOff);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

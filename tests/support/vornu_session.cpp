@@ -16,8 +16,8 @@ std::filesystem::path MadeDirectory(const std::filesystem::path& path) {
 
 }  // namespace
 
-VornuSession::VornuSession(const std::string& screen)
-    : xvfb_(screen, MadeDirectory(runtime_dir_.path() / "framebuffer")) {
+VornuSession::VornuSession(const std::string& screen, KeyRepeat repeat)
+    : xvfb_(screen, MadeDirectory(runtime_dir_.path() / "framebuffer"), repeat) {
     std::string suppressions = "leak:libdbus-1.so\n";
     WriteFileBytes(runtime_dir_.path() / "lsan.supp",
                    std::vector<uint8_t>(suppressions.begin(), suppressions.end()));

@@ -17,7 +17,8 @@ namespace vornu::test {
 // own D-Bus connection alone. The screen can be read back.
 class VornuSession {
 public:
-    explicit VornuSession(const std::string& screen = "1024x768x24");
+    explicit VornuSession(const std::string& screen = "1024x768x24",
+                          KeyRepeat repeat = KeyRepeat::kOff);
 
     bool ok() const { return xvfb_.ok(); }
     const std::string& display() const { return xvfb_.display(); }
