@@ -1,5 +1,6 @@
 #include "tests/support/vornu_session.h"
 
+#include <cstdlib>
 #include <thread>
 
 #include "script/formats/file_bytes.h"
@@ -12,6 +13,34 @@ std::filesystem::path MadeDirectory(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     return path;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Mesa's software GL driver is unloaded at SDL_Quit with memory that only its own
+// globals still point to, which the leak check then reports as lost, without a
+// name to suppress it by. Loaded from the start, the driver stays until the end.
+void KeepGlDriverLoaded(std::map<std::string, std::string>& environment) {
+    const std::filesystem::path kDriver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+    std::error_code error;
+    if (!kAddressSanitizer || !std::filesystem::exists(kDriver, error)) {
+        return;
+    }
+    environment["LD_PRELOAD"] = kDriver.string();
+    // The sanitizer's runtime then is no longer the first library.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    environment["ASAN_OPTIONS"] =
+        std::string(options != nullptr ? options : "") + ":verify_asan_link_order=0";
 }
 
 }  // namespace
@@ -40,6 +69,7 @@ ProcessOptions VornuSession::Options(const std::string& program, std::vector<std
     }
     options.directory = directory;
     options.environment = Environment();
+    KeepGlDriverLoaded(options.environment);
     return options;
 }
 
