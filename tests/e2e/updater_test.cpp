@@ -77,6 +77,7 @@ TEST(UpdaterEndToEnd, TheRuntimeRunsTheScriptThatTheUpdateReplaced) {
                     {{"DISPLAY", xvfb.display()},
                      {"SDL_AUDIODRIVER", "dummy"},
                      {"XDG_RUNTIME_DIR", runtime_dir.path().string()},
+                     {"ASAN_OPTIONS", "detect_leaks=0"},
                      {"LSAN_OPTIONS",
                       "suppressions=" + suppression_file.string() + ":print_suppressions=0"}}});
     EXPECT_EQ(played.exit_code, 0) << played.errors;
