@@ -29,8 +29,9 @@ using Face = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 // of text at the usual sizes needs a small fraction of it.
 constexpr size_t kGlyphCacheBudgetBytes = 8u << 20;
 
-// Weight 700 at 16 pixels adds one pixel to the strokes, 900 about one and a half.
-constexpr int32_t kEmboldenDivisor = 300 * 16;
+// Weight 900 at 16 pixels adds one pixel to the strokes, as a bold simulation does;
+// the strength grows with the weight and the size.
+constexpr int32_t kEmboldenDivisor = 500 * 16;
 
 struct LoadedFace {
     Face face;

@@ -40,6 +40,8 @@ struct MonoGlyph {
     int32_t pitch_bytes = 0;
     std::vector<uint8_t> bits;  // rows from the top, the leftmost pixel in the high bit
 
+    bool operator==(const MonoGlyph&) const = default;
+
     bool Lit(int32_t x, int32_t y) const {
         return (bits[static_cast<size_t>(y) * static_cast<size_t>(pitch_bytes) +
                      static_cast<size_t>(x / 8)] >>
