@@ -5,6 +5,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -43,6 +44,11 @@ struct LoadedFace {
 struct NamedFace {
     int slot = -1;  // into the loaded faces; -1: no usable font
     FontFile file;
+};
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 
 struct GlyphKey {
@@ -91,7 +97,8 @@ struct FontEngine::Impl {
     FaceResolver resolver;
     Library library;                // outlives the faces below
     std::vector<LoadedFace> faces;  // a file resolved by several names loads once
-    std::unordered_map<std::string, NamedFace> face_by_name;
+    // Looked up by view, so that drawing a character allocates nothing.
+    std::unordered_map<std::string, NamedFace, NameHash, std::equal_to<>> face_by_name;
     std::unordered_map<GlyphKey, MonoGlyph, GlyphKeyHash> glyphs;
     size_t glyph_bytes = 0;
 
@@ -101,8 +108,7 @@ struct FontEngine::Impl {
 };
 
 const NamedFace& FontEngine::Impl::FindFace(std::string_view face_name) {
-    std::string key(face_name);
-    if (auto found = face_by_name.find(key); found != face_by_name.end()) {
+    if (auto found = face_by_name.find(face_name); found != face_by_name.end()) {
         return found->second;
     }
     int slot = -1;
@@ -124,7 +130,7 @@ const NamedFace& FontEngine::Impl::FindFace(std::string_view face_name) {
             }
         }
     }
-    return face_by_name.emplace(std::move(key), NamedFace{slot, file.value_or(FontFile{})})
+    return face_by_name.emplace(std::string(face_name), NamedFace{slot, file.value_or(FontFile{})})
         .first->second;
 }
 
