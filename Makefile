@@ -7,7 +7,7 @@ TSAN = build/tsan
 FUZZ = build/fuzz
 DEMO_GAME = build/demo-game
 
-.PHONY: all deps build demo bench check check-release check-asan check-tsan check-fuzz clean format
+.PHONY: all deps build demo demo-art bench check check-release check-asan check-tsan check-fuzz clean format
 
 all: build
 
@@ -22,6 +22,10 @@ demo: build
 	rm -rf $(DEMO_GAME)
 	$(RELEASE)/bin/vornu-tool game build demo $(DEMO_GAME)
 	./scripts/run-demo $(RELEASE)/bin/vornu $(DEMO_GAME)
+
+# Draws the demo's pictures again into demo/graphic (they are committed).
+demo-art: build
+	$(RELEASE)/bin/demo-art demo/graphic
 
 bench: build
 	$(RELEASE)/bin/vornu_bench

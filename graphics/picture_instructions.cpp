@@ -5,6 +5,7 @@
 #include "graphics/images.h"
 #include "graphics/picture_loader.h"
 #include "graphics/picture_operations.h"
+#include "graphics/text_drawing.h"
 #include "script/instruction_handlers.h"
 #include "script/operand_decoder.h"
 
@@ -102,6 +103,14 @@ void PlaceOrCut(Runtime& runtime) {
     }
 }
 
+void Text(Runtime& runtime) {
+    DecodeOperands(runtime, 1, 5);
+    if (Bitmap* picture = Picture(runtime, 1)) {
+        DrawPictureText(runtime.fonts, Format(runtime), *picture, Num(runtime, 3), Num(runtime, 4),
+                        StrView(runtime, 5), runtime.scene.picture_text);
+    }
+}
+
 template <auto field>
 void SetPictureText(Runtime& runtime) {
     DecodeOperand(runtime, 1);
@@ -154,11 +163,12 @@ constexpr HandlerEntry kHandlers[] = {
     {227, &Height},
     {228, &Stretch},
     {229, &PlaceOrCut},
-    {230, &SetPictureText<&PictureTextSettings::size>},
-    {231, &SetPictureText<&PictureTextSettings::colour>},
-    {232, &SetPictureText<&PictureTextSettings::weight>},
-    {233, &SetPictureText<&PictureTextSettings::shadow_colour>},
-    {234, &SetPictureText<&PictureTextSettings::face>},
+    {215, &Text},
+    {230, &SetPictureText<&PictureTextStyle::size_px>},
+    {231, &SetPictureText<&PictureTextStyle::colour>},
+    {232, &SetPictureText<&PictureTextStyle::weight>},
+    {233, &SetPictureText<&PictureTextStyle::shadow_colour>},
+    {234, &SetPictureText<&PictureTextStyle::face>},
     {236, &Clear},
     {237, &DrawAlpha},
     {238, &CutAlpha},

@@ -6,17 +6,9 @@
 
 #include "graphics/graphic_list.h"
 #include "graphics/image_record.h"
+#include "graphics/text_drawing.h"
 
 namespace vornu {
-
-// The settings of text drawn into pictures.
-struct PictureTextSettings {
-    int32_t size = 16;
-    uint32_t colour = 0xFFFFFF;
-    int32_t weight = 900;
-    int32_t shadow_colour = -1;
-    int32_t face = 0;
-};
 
 // Everything the frames are composed from: the Image table (slot 0 is the screen
 // image), the message-window table (slot 0 is the click-wait cursor), the graphic
@@ -27,7 +19,7 @@ struct Scene {
     std::vector<std::unique_ptr<GraphicList>> graphic_lists;
     int32_t scroll_x = 0;
     int32_t scroll_y = 0;
-    PictureTextSettings picture_text;
+    PictureTextStyle picture_text;  // of text drawn into pictures
 
     ImageRecord* image(int32_t number) const {
         return number >= 0 && static_cast<size_t>(number) < images.size()

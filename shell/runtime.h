@@ -8,6 +8,7 @@
 
 #include "graphics/display.h"
 #include "graphics/scene.h"
+#include "platform/fonts/font_engine.h"
 #include "platform/platform.h"
 #include "platform/portable/game_files.h"
 #include "script/formats/archive_index.h"
@@ -69,6 +70,7 @@ struct Runtime {
 
     Display display;
     Scene scene;
+    FontEngine fonts;  // used on the script thread only
 
     MenuState menu;
     ShellState shell;

@@ -246,3 +246,42 @@ TEST(GraphicLists, InsertRemoveCountAndSplit) {
 
 }  // namespace
 }  // namespace vornu::test
+
+namespace vornu::test {
+namespace {
+
+TEST(PictureText, DrawsWithThePictureTextSettings) {
+    TestGame game = SceneGame(32, R"(
+        image_new 1, 0, 0, 40, 24, 0, 0
+        pictext_size 16
+        pictext_colour 0x00FFFF
+        pictext_shadow 0x000080
+        pic_text 0, 1, 2, 2, "Aあ"
+        image_visible 1, 1
+        frame 0
+        end
+    )");
+    HeadlessRun run = BuildAndRun(game);
+    ASSERT_FALSE(run.runtime->error.raised) << run.ErrorText();
+    Surface frame = run.platform->screen.LastFrame();
+    PixelFormat format = PixelFormat::ForDepth(32, 0xFF00FF);
+    int text = 0;
+    int shadow = 0;
+    int other = 0;
+    for (int32_t y = 0; y < 24; ++y) {
+        for (int32_t x = 0; x < 40; ++x) {
+            uint32_t pixel = frame.Get(x, y);
+            text += pixel == ColorToPixel(format, 0x00FFFF);
+            shadow += pixel == ColorToPixel(format, 0x000080);
+            other += pixel != 0 && pixel != ColorToPixel(format, 0x00FFFF) &&
+                     pixel != ColorToPixel(format, 0x000080);
+        }
+    }
+    // Monochrome text and its shadow on the transparent picture (black behind it).
+    EXPECT_GT(text, 20);
+    EXPECT_GT(shadow, 10);
+    EXPECT_EQ(other, 0);
+}
+
+}  // namespace
+}  // namespace vornu::test
