@@ -52,7 +52,9 @@ public:
             return false;
         }
         std::string title = Cp932ToUtf8Lossy(spec.title);
-        uint32_t flags = SDL_WINDOW_SHOWN;
+        // Shown once the screen is set up: the renderer may have to make the window
+        // anew for its OpenGL, and the player should see only the second one.
+        uint32_t flags = SDL_WINDOW_HIDDEN;
         SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, spec.width, spec.height};
         if (spec.fullscreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -96,7 +98,21 @@ private:
 bool InitialiseSdl() {
     // The game asks before it ends; a terminal's Ctrl+C should still just end it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return false;
+    }
+    // Without a display SDL falls back on a driver that shows nothing: a game that
+    // runs unseen helps nobody, the message that no window can be made does. Only
+    // when asked for by name is such a driver used.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool shows_nothing =
+        driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
+                              SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "evdev") == 0);
+    if (shows_nothing && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_Quit();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ bool SdlScreen::SetUp(const ScreenSpec& spec) {
     }
     SDL_SetTextureScaleMode(texture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_ShowWindow(window_);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
     return true;
