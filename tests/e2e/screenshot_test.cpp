@@ -227,7 +227,7 @@ TEST(ScreenshotEndToEnd, WindowedAtThirtyTwoBits) {
     Touch(game.dir() / "cg0003.bmp");
     BackgroundProcess vornu(session.Options("vornu", {}, game.dir()));
     std::string window = session.WaitForWindow(vornu.pid(), kPatience);
-    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(window.empty()) << vornu.Wait(std::chrono::milliseconds(1000)).errors;
     Rect placed = WindowGeometry(session, window);
     EXPECT_EQ(placed.width, kWidth);
     EXPECT_EQ(placed.height, kHeight);
@@ -249,7 +249,7 @@ TEST(ScreenshotEndToEnd, HoldingFOneWritesOnePicture) {
     TestGame game = SceneGame(32, false, std::string(kScene) + kWaitForQuit);
     BackgroundProcess vornu(session.Options("vornu", {}, game.dir()));
     std::string window = session.WaitForWindow(vornu.pid(), kPatience);
-    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(window.empty()) << vornu.Wait(std::chrono::milliseconds(1000)).errors;
     Focus(session, window);
     session.XdoTool({"keydown", "F1"});
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // some 20 repeats
@@ -268,7 +268,7 @@ TEST(ScreenshotEndToEnd, FullscreenAtSixteenBits) {
     TestGame game = SceneGame(16, true, std::string(kScene) + kWaitForQuit);
     BackgroundProcess vornu(session.Options("vornu", {}, game.dir()));
     std::string window = session.WaitForWindow(vornu.pid(), kPatience);
-    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(window.empty()) << vornu.Wait(std::chrono::milliseconds(1000)).errors;
     const Rect placed{32, 24, 960, 720};
     EXPECT_TRUE(WaitFor([&] { return ShowsSceneNow(session, placed, kFiveSixFiveColours, 1); }));
     std::optional<ScreenCapture> screen = session.CaptureScreen();
@@ -290,7 +290,7 @@ TEST(ScreenshotEndToEnd, FullscreenAtTwentyFourBits) {
     TestGame game = SceneGame(24, true, std::string(kScene) + kWaitForQuit);
     BackgroundProcess vornu(session.Options("vornu", {}, game.dir()));
     std::string window = session.WaitForWindow(vornu.pid(), kPatience);
-    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(window.empty()) << vornu.Wait(std::chrono::milliseconds(1000)).errors;
     const Rect placed{32, 24, 960, 720};
     EXPECT_TRUE(WaitFor([&] { return ShowsSceneNow(session, placed, kTrueColours, 0); }));
 
@@ -307,7 +307,7 @@ TEST(ScreenshotEndToEnd, AltKeysScaleTheWindowSharpOrSmooth) {
     TestGame game = SceneGame(32, false, std::string(kScene) + kWaitForQuit);
     BackgroundProcess vornu(session.Options("vornu", {}, game.dir()));
     std::string window = session.WaitForWindow(vornu.pid(), kPatience);
-    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(window.empty()) << vornu.Wait(std::chrono::milliseconds(1000)).errors;
 
     Key(session, window, "alt+2");
     ASSERT_TRUE(WaitFor([&] { return WindowGeometry(session, window).width == 2 * kWidth; }));
@@ -352,7 +352,7 @@ TEST(ScreenshotEndToEnd, FOneDuringTheErrorDialog) {
     TestGame game = SceneGame(32, false, std::string(kScene) + "wait 300\ndiv 1, 0, n101\nend\n");
     BackgroundProcess vornu(session.Options("vornu", {}, game.dir()));
     std::string window = session.WaitForWindow(vornu.pid(), kPatience);
-    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(window.empty()) << vornu.Wait(std::chrono::milliseconds(1000)).errors;
     // The dialog is the top-level window that is not the game's.
     std::string dialog;
     ASSERT_TRUE(WaitFor([&] {

@@ -166,13 +166,16 @@ XvfbServer::XvfbServer(const std::string& screen, const std::filesystem::path& f
         return;
     }
     // Everything the child needs is made before the fork: it may not allocate.
-    // Normally no key repeat: a held key must not turn into many presses.
+    // Normally no key repeat: a held key must not turn into many presses. No reset
+    // when the last client leaves: a program connecting just then (the game after
+    // an xdotool call) would be refused.
     std::string delay_ms = repeat == KeyRepeat::kOn ? "200" : "30000";
     std::string interval_ms = repeat == KeyRepeat::kOn ? "40" : "30000";
     std::vector<std::string> arguments = {"Xvfb",      "-displayfd",  std::to_string(fds[1]),
                                           "-screen",   "0",           screen,
                                           "-nolisten", "tcp",         "-ardelay",
-                                          delay_ms,    "-arinterval", interval_ms};
+                                          delay_ms,    "-arinterval", interval_ms,
+                                          "-noreset"};
     if (!framebuffer_dir.empty()) {
         arguments.push_back("-fbdir");
         arguments.push_back(framebuffer_dir.string());
