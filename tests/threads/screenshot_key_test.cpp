@@ -8,13 +8,22 @@ namespace {
 
 constexpr size_t kScreenshotBytes = 54 + 640 * 480 * 3;
 
-// Counts until told to stop, resting a millisecond each round.
+// Counts until the screenshot is there, then five more and ends: it can only
+// end if the screenshot key lets it go on.
 constexpr const char* kCountingScript = R"(
 loop:
     inc n100
     wait 1
+    fexists "CG0001.BMP", n101
     eq n101, 0, n102
     branch n102, loop, +0
+    set n100, n103
+    add n103, 5, n104
+more:
+    inc n100
+    wait 1
+    lt n100, n104, n102
+    branch n102, more, +0
     end
 )";
 
@@ -52,29 +61,14 @@ TEST(ScreenshotKey, RestsTheScriptWhileHeldAndWritesTheBackBufferOnRelease) {
     platform.input.SetKey(VK_F1, true);
     platform.window.Post(WindowMessage{MSG_PAINT});
 
-    std::filesystem::path picture = game.dir() / "CG0001.BMP";
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!std::filesystem::exists(picture) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(std::filesystem::exists(picture));
+    // Only the window thread pauses from here on: two pausers could lose a request.
+    EXPECT_EQ(running.Join(), 0);
     EXPECT_EQ(pumps.load(), 30);
     EXPECT_TRUE(rested.load());
+    EXPECT_GE(running.Number(103), count_when_held.load());
+    EXPECT_EQ(running.Number(100), running.Number(103) + 5);
 
-    // The script goes on counting afterwards.
-    int32_t count = -1;
-    while (count <= count_when_held.load() && std::chrono::steady_clock::now() < deadline) {
-        running.Pause();
-        count = running.Number(100);
-        running.Resume();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_GT(count, count_when_held.load());
-    running.Pause();
-    running.Number(101) = 1;
-    running.Resume();
-    EXPECT_EQ(running.Join(), 0);
-
+    std::filesystem::path picture = game.dir() / "CG0001.BMP";
     std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(picture);
     ASSERT_TRUE(bytes);
     ASSERT_EQ(bytes->size(), kScreenshotBytes);
