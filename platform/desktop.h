@@ -5,6 +5,7 @@
 
 namespace vornu {
 
+// All zero when there is no display.
 struct DesktopInfo {
     int32_t width = 0;
     int32_t height = 0;

@@ -144,6 +144,12 @@ std::optional<int> DecideDisplayMode(Runtime& runtime) {
         return std::nullopt;
     }
     DesktopInfo desktop = runtime.platform.desktop.Info();
+    if (desktop.width <= 0) {
+        // No desktop at all (no display): nothing to compare with and nobody to ask;
+        // the window that cannot be made says so next.
+        shell.colour_depth = configured_depth;
+        return std::nullopt;
+    }
     std::string question;
     // Only the width counts; a desktop exactly as wide as the game is too small.
     if (!(desktop.width > shell.screen_width)) {

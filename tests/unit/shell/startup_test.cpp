@@ -170,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{1920, 16, 32, 0, kTooFewColours, MessageAnswer::kNo, true, 32, 0, 0},
         DisplayCase{1920, 16, 32, 0, kTooFewColours, MessageAnswer::kCancel, false, 0, 0, 0},
         // The fullscreen setting asks nothing and uses the game's depth.
-        DisplayCase{320, 16, 24, 1, nullptr, MessageAnswer::kOk, true, 24, 1, 0}));
+        DisplayCase{320, 16, 24, 1, nullptr, MessageAnswer::kOk, true, 24, 1, 0},
+        // No desktop at all: nothing to compare, nobody to ask.
+        DisplayCase{0, 0, 16, 0, nullptr, MessageAnswer::kOk, false, 16, 0, 0}));
 
 }  // namespace
 }  // namespace vornu::test
