@@ -55,7 +55,7 @@ TEST(PauseProtocol, PausedTimeCountsForTheWaitButNotForTimers) {
     game.AddScript("start", R"(
         timer_start 0
         set 1, n100
-        wait 1000000
+        wait 200000
         timer_read 0, n101
         set 1, n102
         end
@@ -74,8 +74,8 @@ TEST(PauseProtocol, PausedTimeCountsForTheWaitButNotForTimers) {
     running.platform().clock.Advance(10000);  // ten seconds in a menu, say
     running.Resume();
     EXPECT_EQ(running.Join(), 0);
-    EXPECT_GE(running.Number(101), 990000);
-    EXPECT_LE(running.Number(101), 990002);
+    EXPECT_GE(running.Number(101), 190000);
+    EXPECT_LE(running.Number(101), 190002);
 }
 
 // After the end or an error the script thread is parked for good: a release from
