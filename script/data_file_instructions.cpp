@@ -82,11 +82,19 @@ void CheckStringRoom(Runtime& runtime, int slot, int32_t count) {
     RequireStringRoom(runtime, slot, uint64_t{static_cast<uint32_t>(count)} * kStringRecordBytes);
 }
 
-void ReadNumbers(Runtime& runtime) {
+// The three operands of a transfer (121 to 124): the file, the memory in slot 2
+// and the record count. Null when there are no records to move.
+std::FILE* BeginTransfer(Runtime& runtime, int32_t& count) {
     DecodeOperands(runtime, 1, 3);
     std::FILE* file = OpenEntryFor(runtime, Num(runtime, 1));
-    int32_t count = Num(runtime, 3);
-    if (count <= 0) {
+    count = Num(runtime, 3);
+    return count > 0 ? file : nullptr;
+}
+
+void ReadNumbers(Runtime& runtime) {
+    int32_t count = 0;
+    std::FILE* file = BeginTransfer(runtime, count);
+    if (file == nullptr) {
         return;
     }
     CheckNumericRoom(runtime, 2, count);
@@ -105,10 +113,9 @@ void ReadNumbers(Runtime& runtime) {
 // String records are 100 bytes; they are moved as one block over slots of 101
 // bytes, as the games' own files expect.
 void ReadStrings(Runtime& runtime) {
-    DecodeOperands(runtime, 1, 3);
-    std::FILE* file = OpenEntryFor(runtime, Num(runtime, 1));
-    int32_t count = Num(runtime, 3);
-    if (count <= 0) {
+    int32_t count = 0;
+    std::FILE* file = BeginTransfer(runtime, count);
+    if (file == nullptr) {
         return;
     }
     CheckStringRoom(runtime, 2, count);
@@ -121,10 +128,9 @@ void ReadStrings(Runtime& runtime) {
 }
 
 void WriteNumbers(Runtime& runtime) {
-    DecodeOperands(runtime, 1, 3);
-    std::FILE* file = OpenEntryFor(runtime, Num(runtime, 1));
-    int32_t count = Num(runtime, 3);
-    if (count <= 0) {
+    int32_t count = 0;
+    std::FILE* file = BeginTransfer(runtime, count);
+    if (file == nullptr) {
         return;
     }
     CheckNumericRoom(runtime, 2, count);
@@ -141,10 +147,9 @@ void WriteNumbers(Runtime& runtime) {
 }
 
 void WriteStrings(Runtime& runtime) {
-    DecodeOperands(runtime, 1, 3);
-    std::FILE* file = OpenEntryFor(runtime, Num(runtime, 1));
-    int32_t count = Num(runtime, 3);
-    if (count <= 0) {
+    int32_t count = 0;
+    std::FILE* file = BeginTransfer(runtime, count);
+    if (file == nullptr) {
         return;
     }
     CheckStringRoom(runtime, 2, count);

@@ -18,6 +18,9 @@ namespace fast_path {
 
 using Binary = int32_t (*)(int32_t, int32_t);
 
+// 6 is the in-place form whose result is the value itself.
+inline int32_t Second(int32_t, int32_t value) { return value; }
+
 // True when `operands` common operands fit before the end of the code, so that
 // they can be decoded without checking each one.
 [[gnu::always_inline]] inline bool Room(const OperandCursor& cursor, size_t operands) {
@@ -95,17 +98,6 @@ template <Binary op>
     return true;
 }
 
-[[gnu::always_inline]] inline bool Assign(ScriptMachine& machine, OperandCursor& cursor) {
-    int32_t value = 0;
-    int32_t* target = nullptr;
-    if (!Room(cursor, 2) || !Value(cursor, machine.slots[1], value) ||
-        !Target(cursor, machine.slots[2], target)) {
-        return false;
-    }
-    *target = value;
-    return true;
-}
-
 [[gnu::always_inline]] inline bool Step(ScriptMachine& machine, OperandCursor& cursor,
                                         int32_t delta) {
     int32_t* target = nullptr;
@@ -170,7 +162,7 @@ template <Binary op>
         case 3:
             return BinaryInto3<arithmetic::Multiply>(machine, cursor);
         case 6:
-            return Assign(machine, cursor);
+            return InPlace<Second>(machine, cursor);
         case 7:
             return BinaryInto3<arithmetic::BitAnd>(machine, cursor);
         case 8:

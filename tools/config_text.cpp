@@ -50,6 +50,16 @@ struct Fields {
     std::string error;
 };
 
+// A file shorter or longer than its record: how long it was, or what followed.
+void TailLines(std::string& out, std::span<const uint8_t> bytes, size_t record_bytes,
+               size_t short_below) {
+    if (bytes.size() < short_below) {
+        Line(out, "file_bytes", std::to_string(bytes.size()));
+    } else if (bytes.size() > record_bytes) {
+        Line(out, "trailing_bytes", Hex(bytes.subspan(record_bytes)));
+    }
+}
+
 Fields ParseFields(std::string_view text) {
     Fields fields;
     int line_number = 0;
@@ -280,12 +290,7 @@ std::string DumpInstallConfig(std::span<const uint8_t> bytes) {
     if (!AllZero(config.reserved_block)) {
         Line(out, "reserved_block", Hex(config.reserved_block));
     }
-    std::vector<uint8_t> rebuilt = SerializeInstallConfig(config);
-    if (bytes.size() < kInstallConfigSize) {
-        Line(out, "file_bytes", std::to_string(bytes.size()));
-    } else if (bytes.size() > rebuilt.size()) {
-        Line(out, "trailing_bytes", Hex(bytes.subspan(rebuilt.size())));
-    }
+    TailLines(out, bytes, SerializeInstallConfig(config).size(), kInstallConfigSize);
     return out;
 }
 
@@ -382,11 +387,7 @@ std::string DumpPlayerSettings(std::span<const uint8_t> bytes) {
     if (!AllZero(settings.reserved_block)) {
         Line(out, "reserved_block", Hex(settings.reserved_block));
     }
-    if (bytes.size() < kPlayerSettingsSize) {
-        Line(out, "file_bytes", std::to_string(bytes.size()));
-    } else if (bytes.size() > kPlayerSettingsSize) {
-        Line(out, "trailing_bytes", Hex(bytes.subspan(kPlayerSettingsSize)));
-    }
+    TailLines(out, bytes, kPlayerSettingsSize, kPlayerSettingsSize);
     return out;
 }
 
