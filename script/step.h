@@ -40,7 +40,8 @@ void RunInstructions(Runtime& runtime, Stop stop) {
             }
             int16_t number = StreamI16(cursor.code + start);
             cursor.position = start + 2;
-            machine.instruction_number = number;
+            // The instruction-number register is left to StepInstruction: only runtime
+            // errors show it, and no fast instruction raises one.
             if (!fast_path::Run(machine, number, cursor)) {
                 cursor.position = start;
                 break;
