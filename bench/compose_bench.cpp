@@ -285,11 +285,13 @@ void SetUpFrameRuntime(const Scene& scene, FrameRuntime& frame) {
     PlaceImage(runtime, 1, scene.background, 0, 0, 0);
     size_t number = 2;
     for (const Placed& sprite : scene.sprites) {
-        PlaceImage(runtime, number, sprite.bitmap, sprite.x, sprite.y, static_cast<int32_t>(number));
+        PlaceImage(runtime, number, sprite.bitmap, sprite.x, sprite.y,
+                   static_cast<int32_t>(number));
         ++number;
     }
     for (const Placed& window : scene.windows) {
-        PlaceImage(runtime, number, window.bitmap, window.x, window.y, static_cast<int32_t>(number));
+        PlaceImage(runtime, number, window.bitmap, window.x, window.y,
+                   static_cast<int32_t>(number));
         ++number;
     }
 }

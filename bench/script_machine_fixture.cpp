@@ -28,7 +28,8 @@ ScriptMachineFixture::ScriptMachineFixture(std::string_view source, int32_t glob
 }
 
 void ScriptMachineFixture::RunTo(uint32_t stop_position) {
-    RunInstructions(*runtime, [stop_position](size_t position) { return position == stop_position; });
+    RunInstructions(*runtime,
+                    [stop_position](size_t position) { return position == stop_position; });
 }
 
 }  // namespace vornu::bench

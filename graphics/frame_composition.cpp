@@ -58,7 +58,9 @@ void DrawMessageWindows(Runtime& runtime) {
     }
 }
 
-void SleepAfterFrame(Runtime& runtime) { runtime.clock().Sleep(1); }
+void SleepAfterFrame(Runtime& runtime) {
+    runtime.clock().Sleep(1);
+}
 
 }  // namespace
 

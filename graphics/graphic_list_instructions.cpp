@@ -10,7 +10,9 @@ namespace vornu {
 
 namespace {
 
-GraphicList& OperandList(Runtime& runtime) { return GraphicListFor(runtime, Num(runtime, 1)); }
+GraphicList& OperandList(Runtime& runtime) {
+    return GraphicListFor(runtime, Num(runtime, 1));
+}
 
 void New(Runtime& runtime) {
     DecodeOperand(runtime, 1);
@@ -88,6 +90,8 @@ constexpr HandlerEntry kHandlers[] = {
 
 }  // namespace
 
-std::span<const HandlerEntry> GraphicListHandlers() { return kHandlers; }
+std::span<const HandlerEntry> GraphicListHandlers() {
+    return kHandlers;
+}
 
 }  // namespace vornu

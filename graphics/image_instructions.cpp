@@ -14,7 +14,9 @@ namespace vornu {
 
 namespace {
 
-ImageRecord& OperandImage(Runtime& runtime, int slot) { return ImageFor(runtime, Num(runtime, slot)); }
+ImageRecord& OperandImage(Runtime& runtime, int slot) {
+    return ImageFor(runtime, Num(runtime, slot));
+}
 
 void Frame(Runtime& runtime) {
     DecodeOperand(runtime, 1);
@@ -41,13 +43,15 @@ void Delete(Runtime& runtime) {
 void MoveX(Runtime& runtime) {
     DecodeOperands(runtime, 1, 3);
     ImageRecord& image = OperandImage(runtime, 1);
-    image.x = Num(runtime, 3) != 0 ? Num(runtime, 2) : Wrap(uint32_t(image.x) + uint32_t(Num(runtime, 2)));
+    image.x = Num(runtime, 3) != 0 ? Num(runtime, 2)
+                                   : Wrap(uint32_t(image.x) + uint32_t(Num(runtime, 2)));
 }
 
 void MoveY(Runtime& runtime) {
     DecodeOperands(runtime, 1, 3);
     ImageRecord& image = OperandImage(runtime, 1);
-    image.y = Num(runtime, 3) != 0 ? Num(runtime, 2) : Wrap(uint32_t(image.y) + uint32_t(Num(runtime, 2)));
+    image.y = Num(runtime, 3) != 0 ? Num(runtime, 2)
+                                   : Wrap(uint32_t(image.y) + uint32_t(Num(runtime, 2)));
 }
 
 // The setters of one field: n, value.
@@ -119,11 +123,16 @@ void NewImageFromPicture(Runtime& runtime) {
 
 void Scroll(Runtime& runtime, int32_t& offset) {
     DecodeOperands(runtime, 1, 2);
-    offset = Num(runtime, 2) != 0 ? Num(runtime, 1) : Wrap(uint32_t(offset) + uint32_t(Num(runtime, 1)));
+    offset =
+        Num(runtime, 2) != 0 ? Num(runtime, 1) : Wrap(uint32_t(offset) + uint32_t(Num(runtime, 1)));
 }
 
-void ScrollX(Runtime& runtime) { Scroll(runtime, runtime.scene.scroll_x); }
-void ScrollY(Runtime& runtime) { Scroll(runtime, runtime.scene.scroll_y); }
+void ScrollX(Runtime& runtime) {
+    Scroll(runtime, runtime.scene.scroll_x);
+}
+void ScrollY(Runtime& runtime) {
+    Scroll(runtime, runtime.scene.scroll_y);
+}
 
 void GetScrollX(Runtime& runtime) {
     DecodeOperand(runtime, 1);
@@ -168,6 +177,8 @@ constexpr HandlerEntry kHandlers[] = {
 
 }  // namespace
 
-std::span<const HandlerEntry> ImageHandlers() { return kHandlers; }
+std::span<const HandlerEntry> ImageHandlers() {
+    return kHandlers;
+}
 
 }  // namespace vornu

@@ -100,8 +100,8 @@ Bitmap* ResolvePicture(Runtime& runtime, int32_t list, int32_t item) {
     return entry ? entry->get() : nullptr;
 }
 
-bool SetAnimation(Runtime& runtime, ImageRecord& image, int32_t first, int32_t count,
-                  int32_t step, int32_t wrap, int32_t start) {
+bool SetAnimation(Runtime& runtime, ImageRecord& image, int32_t first, int32_t count, int32_t step,
+                  int32_t wrap, int32_t start) {
     if (first < 0 || count < 0 || FramesOf(runtime, image) == nullptr) {
         return false;
     }

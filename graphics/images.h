@@ -31,8 +31,8 @@ GraphicList& GraphicListFor(Runtime& runtime, int32_t n);
 Bitmap* ResolvePicture(Runtime& runtime, int32_t list, int32_t item);
 
 // The frame animation of an Image over the entries of its frames list.
-bool SetAnimation(Runtime& runtime, ImageRecord& image, int32_t first, int32_t count,
-                  int32_t step, int32_t wrap, int32_t start);
+bool SetAnimation(Runtime& runtime, ImageRecord& image, int32_t first, int32_t count, int32_t step,
+                  int32_t wrap, int32_t start);
 void StepAnimation(Runtime& runtime, ImageRecord& image);
 
 // A new own Bitmap for an Image, the surface created (or refused) as asked;

@@ -18,7 +18,9 @@ Bitmap* Picture(Runtime& runtime, int slot) {
     return ResolvePicture(runtime, Num(runtime, slot), Num(runtime, slot + 1));
 }
 
-const PixelFormat& Format(Runtime& runtime) { return runtime.display.format; }
+const PixelFormat& Format(Runtime& runtime) {
+    return runtime.display.format;
+}
 
 void Load(Runtime& runtime) {
     DecodeOperands(runtime, 1, 3);
@@ -66,8 +68,12 @@ void Blend(Runtime& runtime, bool use_alpha) {
     }
 }
 
-void BlendIgnoringAlpha(Runtime& runtime) { Blend(runtime, false); }
-void BlendThroughAlpha(Runtime& runtime) { Blend(runtime, true); }
+void BlendIgnoringAlpha(Runtime& runtime) {
+    Blend(runtime, false);
+}
+void BlendThroughAlpha(Runtime& runtime) {
+    Blend(runtime, true);
+}
 
 void Width(Runtime& runtime) {
     DecodeOperands(runtime, 1, 3);
@@ -87,9 +93,8 @@ void Stretch(Runtime& runtime) {
     Bitmap* source = Picture(runtime, 7);
     if (destination && source) {
         StretchPicture(Format(runtime), *destination, Num(runtime, 3), Num(runtime, 4),
-                       Num(runtime, 5), Num(runtime, 6), *source, Num(runtime, 9),
-                       Num(runtime, 10), Num(runtime, 11), Num(runtime, 12),
-                       Num(runtime, 13) != 0);
+                       Num(runtime, 5), Num(runtime, 6), *source, Num(runtime, 9), Num(runtime, 10),
+                       Num(runtime, 11), Num(runtime, 12), Num(runtime, 13) != 0);
     }
 }
 
@@ -114,8 +119,9 @@ void Text(Runtime& runtime) {
 template <auto field>
 void SetPictureText(Runtime& runtime) {
     DecodeOperand(runtime, 1);
-    runtime.scene.picture_text.*field = static_cast<std::remove_reference_t<
-        decltype(runtime.scene.picture_text.*field)>>(Num(runtime, 1));
+    runtime.scene.picture_text.*field =
+        static_cast<std::remove_reference_t<decltype(runtime.scene.picture_text.*field)>>(
+            Num(runtime, 1));
 }
 
 void Clear(Runtime& runtime) {
@@ -178,6 +184,8 @@ constexpr HandlerEntry kHandlers[] = {
 
 }  // namespace
 
-std::span<const HandlerEntry> PictureHandlers() { return kHandlers; }
+std::span<const HandlerEntry> PictureHandlers() {
+    return kHandlers;
+}
 
 }  // namespace vornu

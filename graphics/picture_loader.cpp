@@ -32,8 +32,8 @@ std::optional<std::vector<uint8_t>> ReadEntry(const std::filesystem::path& data,
         if (read.ok) {
             uint64_t pixels = uint64_t(read.header.width > 0 ? read.header.width : 0) *
                               uint64_t(read.header.height > 0 ? read.header.height : 0);
-            window = std::min<uint64_t>(available, 13 + 3 * uint64_t{read.header.palette_count} +
-                                                       4 * pixels + 64 * 1024);
+            window = std::min<uint64_t>(
+                available, 13 + 3 * uint64_t{read.header.palette_count} + 4 * pixels + 64 * 1024);
         }
     }
     for (;;) {

@@ -14,7 +14,9 @@ Bitmap* Picture(Runtime& runtime, int slot) {
     return ResolvePicture(runtime, Num(runtime, slot), Num(runtime, slot + 1));
 }
 
-void Present(Runtime& runtime) { PresentFrame(runtime); }
+void Present(Runtime& runtime) {
+    PresentFrame(runtime);
+}
 
 void Draw(Runtime& runtime) {
     DecodeOperands(runtime, 1, 8);
@@ -37,8 +39,8 @@ void Stretch(Runtime& runtime) {
 void Window(Runtime& runtime) {
     DecodeOperands(runtime, 1, 4);
     if (Bitmap* source = Picture(runtime, 1)) {
-        ScreenWindow(runtime.display.format, runtime.display.back_buffer, *source,
-                     Num(runtime, 3), Num(runtime, 4));
+        ScreenWindow(runtime.display.format, runtime.display.back_buffer, *source, Num(runtime, 3),
+                     Num(runtime, 4));
     }
 }
 
@@ -72,12 +74,14 @@ void Blend(Runtime& runtime) {
 }
 
 constexpr HandlerEntry kHandlers[] = {
-    {260, &Present}, {261, &Draw}, {262, &Stretch}, {263, &Window},
-    {264, &Fill},    {265, &Clear}, {266, &Tint},   {267, &Blend},
+    {260, &Present}, {261, &Draw},  {262, &Stretch}, {263, &Window},
+    {264, &Fill},    {265, &Clear}, {266, &Tint},    {267, &Blend},
 };
 
 }  // namespace
 
-std::span<const HandlerEntry> ScreenHandlers() { return kHandlers; }
+std::span<const HandlerEntry> ScreenHandlers() {
+    return kHandlers;
+}
 
 }  // namespace vornu

@@ -15,7 +15,8 @@ public:
         if (virtual_key < 1 || virtual_key > 255) {
             return false;
         }
-        uint32_t word = words_[static_cast<size_t>(virtual_key) / 32].load(std::memory_order_acquire);
+        uint32_t word =
+            words_[static_cast<size_t>(virtual_key) / 32].load(std::memory_order_acquire);
         return (word >> (virtual_key % 32)) & 1;
     }
 

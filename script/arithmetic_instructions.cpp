@@ -167,6 +167,8 @@ constexpr HandlerEntry kHandlers[] = {
 
 }  // namespace
 
-std::span<const HandlerEntry> ArithmeticHandlers() { return kHandlers; }
+std::span<const HandlerEntry> ArithmeticHandlers() {
+    return kHandlers;
+}
 
 }  // namespace vornu

@@ -28,7 +28,9 @@ inline uint16_t FetchU16(Runtime& runtime) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-inline int16_t FetchI16(Runtime& runtime) { return static_cast<int16_t>(FetchU16(runtime)); }
+inline int16_t FetchI16(Runtime& runtime) {
+    return static_cast<int16_t>(FetchU16(runtime));
+}
 
 inline int32_t FetchI32(Runtime& runtime) {
     ScriptFrame& frame = *runtime.machine.current;

@@ -89,9 +89,13 @@ void Return(Runtime& runtime) {
     machine.ResetOperandBindings();
 }
 
-void DropCallersInstruction(Runtime& runtime) { DropCallers(runtime); }
+void DropCallersInstruction(Runtime& runtime) {
+    DropCallers(runtime);
+}
 
-void End(Runtime& runtime) { EndScript(runtime); }
+void End(Runtime& runtime) {
+    EndScript(runtime);
+}
 
 void SetCells(Runtime& runtime) {
     uint16_t count = FetchU16(runtime);
@@ -116,15 +120,22 @@ void SetStrings(Runtime& runtime) {
 }
 
 constexpr HandlerEntry kHandlers[] = {
-    {100, &IfZero}, {108, &Branch},
-    {109, &GosubIf}, {110, &Goto},
-    {111, &Gosub},   {114, &Return},
-    {115, &DropCallersInstruction}, {116, &End},
-    {117, &SetCells}, {118, &SetStrings},
+    {100, &IfZero},
+    {108, &Branch},
+    {109, &GosubIf},
+    {110, &Goto},
+    {111, &Gosub},
+    {114, &Return},
+    {115, &DropCallersInstruction},
+    {116, &End},
+    {117, &SetCells},
+    {118, &SetStrings},
 };
 
 }  // namespace
 
-std::span<const HandlerEntry> ControlFlowHandlers() { return kHandlers; }
+std::span<const HandlerEntry> ControlFlowHandlers() {
+    return kHandlers;
+}
 
 }  // namespace vornu

@@ -211,6 +211,8 @@ constexpr HandlerEntry kHandlers[] = {
 
 }  // namespace
 
-std::span<const HandlerEntry> DataFileHandlers() { return kHandlers; }
+std::span<const HandlerEntry> DataFileHandlers() {
+    return kHandlers;
+}
 
 }  // namespace vornu

@@ -19,7 +19,9 @@ namespace fast_path {
 using Binary = int32_t (*)(int32_t, int32_t);
 
 // 6 is the in-place form whose result is the value itself.
-inline int32_t Second(int32_t, int32_t value) { return value; }
+inline int32_t Second(int32_t, int32_t value) {
+    return value;
+}
 
 // True when `operands` common operands fit before the end of the code, so that
 // they can be decoded without checking each one.
@@ -29,8 +31,7 @@ inline int32_t Second(int32_t, int32_t value) { return value; }
 
 // Decodes a common operand into its slot, as the handler would, and hands back
 // its value or its cell directly so the computation need not read the slot again.
-[[gnu::always_inline]] inline bool Value(OperandCursor& cursor, OperandSlot& slot,
-                                         int32_t& value) {
+[[gnu::always_inline]] inline bool Value(OperandCursor& cursor, OperandSlot& slot, int32_t& value) {
     const uint8_t* p = cursor.code + cursor.position;
     switch (p[0]) {
         case 5: {
@@ -153,7 +154,8 @@ template <Binary op>
 
 // Runs the instruction `number` (its number already read) when it is one of the
 // fast ones and its operands allow; false leaves it to its handler.
-[[gnu::always_inline]] inline bool Run(ScriptMachine& machine, int16_t number, OperandCursor& cursor) {
+[[gnu::always_inline]] inline bool Run(ScriptMachine& machine, int16_t number,
+                                       OperandCursor& cursor) {
     switch (number) {
         case 1:
             return BinaryInto3<arithmetic::Add>(machine, cursor);

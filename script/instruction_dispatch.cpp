@@ -19,10 +19,9 @@ HandlerTable BuildHandlers() {
         }
     }
     const std::span<const HandlerEntry> groups[] = {
-        ArithmeticHandlers(), ControlFlowHandlers(), ScriptCallHandlers(),
-        DataFileHandlers(),   SystemHandlers(),      TimerHandlers(),
-        ImageHandlers(),      PictureHandlers(),     ScreenHandlers(),
-        GraphicListHandlers(),
+        ArithmeticHandlers(), ControlFlowHandlers(), ScriptCallHandlers(), DataFileHandlers(),
+        SystemHandlers(),     TimerHandlers(),       ImageHandlers(),      PictureHandlers(),
+        ScreenHandlers(),     GraphicListHandlers(),
     };
     for (std::span<const HandlerEntry> group : groups) {
         for (const HandlerEntry& entry : group) {

@@ -26,19 +26,17 @@ int32_t DecodeIndex(Runtime& runtime, int nesting) {
 // Variable numbers below the global count name globals, the others the current
 // frame's locals; numbers beyond both are reported as the variable table's bounds.
 template <typename Element>
-Element* BindVariable(Runtime& runtime, std::vector<Element>& globals,
-                      std::vector<Element>& locals, int16_t number, StorageKind global_kind,
-                      StorageKind local_kind) {
+Element* BindVariable(Runtime& runtime, std::vector<Element>& globals, std::vector<Element>& locals,
+                      int16_t number, StorageKind global_kind, StorageKind local_kind) {
     int32_t count = static_cast<int32_t>(globals.size());
     if (number >= 0 && number < count) {
         return &globals[static_cast<size_t>(number)];
     }
     int32_t local = number - count;
     if (number < 0 || local >= static_cast<int32_t>(locals.size())) {
-        BindingOrigin origin = number < 0
-                                   ? BindingOrigin{global_kind, -1, number, count}
-                                   : BindingOrigin{local_kind, -1, local,
-                                                   static_cast<int32_t>(locals.size())};
+        BindingOrigin origin =
+            number < 0 ? BindingOrigin{global_kind, -1, number, count}
+                       : BindingOrigin{local_kind, -1, local, static_cast<int32_t>(locals.size())};
         RaiseBeyondStorage(runtime, origin, origin.index);
     }
     return &locals[static_cast<size_t>(local)];
@@ -61,8 +59,8 @@ Element* BindElement(Runtime& runtime, std::vector<std::vector<Element>>& global
     }
     int32_t size = cells ? static_cast<int32_t>(cells->size()) : 0;
     if (index < 0 || index >= size) {
-        RaiseBeyondStorage(runtime, BindingOrigin{local ? local_kind : global_kind, shown, index, size},
-                           index);
+        RaiseBeyondStorage(
+            runtime, BindingOrigin{local ? local_kind : global_kind, shown, index, size}, index);
     }
     return &(*cells)[static_cast<size_t>(index)];
 }
@@ -125,10 +123,9 @@ void DecodeInto(Runtime& runtime, OperandSlot& slot, int nesting) {
         case 8: {
             int16_t array = FetchI16(runtime);
             int32_t index = DecodeIndex(runtime, nesting);
-            slot.number = BindElement(runtime, machine.globals.numeric_arrays,
-                                      machine.current->locals.numeric_arrays, array, index,
-                                      StorageKind::kGlobalNumericArray,
-                                      StorageKind::kLocalNumericArray);
+            slot.number = BindElement(
+                runtime, machine.globals.numeric_arrays, machine.current->locals.numeric_arrays,
+                array, index, StorageKind::kGlobalNumericArray, StorageKind::kLocalNumericArray);
             return;
         }
         case 9: {

@@ -128,16 +128,24 @@ inline void DecodeOperands(Runtime& runtime) {
     }
 }
 
-inline void DecodeOperand(Runtime& runtime, int slot) { DecodeOperands(runtime, slot, 1); }
+inline void DecodeOperand(Runtime& runtime, int slot) {
+    DecodeOperands(runtime, slot, 1);
+}
 
 // Handler helpers: the value a slot's binding names.
-inline int32_t& Num(Runtime& runtime, int slot) { return *runtime.machine.slots[slot].number; }
-inline uint8_t* Str(Runtime& runtime, int slot) { return runtime.machine.slots[slot].text; }
+inline int32_t& Num(Runtime& runtime, int slot) {
+    return *runtime.machine.slots[slot].number;
+}
+inline uint8_t* Str(Runtime& runtime, int slot) {
+    return runtime.machine.slots[slot].text;
+}
 inline std::string_view StrView(Runtime& runtime, int slot) {
     return SlotText(runtime.machine.slots[slot].text);
 }
 
 // Arithmetic wraps as the original's 32-bit integers did.
-inline int32_t Wrap(uint32_t value) { return static_cast<int32_t>(value); }
+inline int32_t Wrap(uint32_t value) {
+    return static_cast<int32_t>(value);
+}
 
 }  // namespace vornu

@@ -86,7 +86,8 @@ BindingOrigin LocateString(const Runtime& runtime, const uint8_t* slot) {
 }
 
 void RequireNumericRoom(Runtime& runtime, int slot, uint64_t cells) {
-    BindingOrigin origin = LocateNumber(runtime, runtime.machine.slots[static_cast<size_t>(slot)].number);
+    BindingOrigin origin =
+        LocateNumber(runtime, runtime.machine.slots[static_cast<size_t>(slot)].number);
     uint64_t room = static_cast<uint64_t>(origin.size - origin.index);
     if (cells > room) {
         RaiseBeyondStorage(runtime, origin, int64_t{origin.size});
@@ -94,7 +95,8 @@ void RequireNumericRoom(Runtime& runtime, int slot, uint64_t cells) {
 }
 
 void RequireStringRoom(Runtime& runtime, int slot, uint64_t bytes) {
-    BindingOrigin origin = LocateString(runtime, runtime.machine.slots[static_cast<size_t>(slot)].text);
+    BindingOrigin origin =
+        LocateString(runtime, runtime.machine.slots[static_cast<size_t>(slot)].text);
     uint64_t room = static_cast<uint64_t>(origin.size - origin.index) * kStringSlotSize;
     if (bytes > room) {
         RaiseBeyondStorage(runtime, origin, int64_t{origin.size});

@@ -39,7 +39,6 @@ void RequireNumericRoom(Runtime& runtime, int slot, uint64_t cells);
 void RequireStringRoom(Runtime& runtime, int slot, uint64_t bytes);
 
 // The bounds error for an access to element `index` of the given storage.
-[[noreturn]] void RaiseBeyondStorage(Runtime& runtime, const BindingOrigin& origin,
-                                     int64_t index);
+[[noreturn]] void RaiseBeyondStorage(Runtime& runtime, const BindingOrigin& origin, int64_t index);
 
 }  // namespace vornu

@@ -149,6 +149,8 @@ constexpr HandlerEntry kHandlers[] = {
 
 }  // namespace
 
-std::span<const HandlerEntry> ScriptCallHandlers() { return kHandlers; }
+std::span<const HandlerEntry> ScriptCallHandlers() {
+    return kHandlers;
+}
 
 }  // namespace vornu

@@ -88,8 +88,7 @@ void ScriptThreadControl::Terminate() {
         terminate_ = true;
         // A running thread notices at its next poll and parks, which ends it.
         uint8_t expected = kScriptRunning;
-        state_.compare_exchange_strong(expected, kScriptPauseRequested,
-                                       std::memory_order_acq_rel);
+        state_.compare_exchange_strong(expected, kScriptPauseRequested, std::memory_order_acq_rel);
     }
     cv_.notify_all();
     thread_.join();

@@ -25,9 +25,9 @@ int16_t StepInstruction(Runtime& runtime) {
         return kBlockEnd;
     }
     static const HandlerTable& handlers = Handlers();
-    InstructionHandler handler =
-        static_cast<uint16_t>(number) < handlers.size() ? handlers[static_cast<size_t>(number)]
-                                                        : nullptr;
+    InstructionHandler handler = static_cast<uint16_t>(number) < handlers.size()
+                                     ? handlers[static_cast<size_t>(number)]
+                                     : nullptr;
     if (handler == nullptr) {
         RaiseRuntimeError(runtime, 20, std::to_string(number));
     }

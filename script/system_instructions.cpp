@@ -20,13 +20,23 @@ std::tm LocalTime(std::time_t when) {
     return local;
 }
 
-void MenuEntry2On(Runtime& runtime) { runtime.menu.top_level_enabled[2] = true; }
-void MenuEntry2Off(Runtime& runtime) { runtime.menu.top_level_enabled[2] = false; }
+void MenuEntry2On(Runtime& runtime) {
+    runtime.menu.top_level_enabled[2] = true;
+}
+void MenuEntry2Off(Runtime& runtime) {
+    runtime.menu.top_level_enabled[2] = false;
+}
 // The menu bar has three entries; position 3 changes nothing visible.
-void MenuEntry3On(Runtime& runtime) { runtime.menu.top_level_enabled[3] = true; }
-void MenuEntry3Off(Runtime& runtime) { runtime.menu.top_level_enabled[3] = false; }
+void MenuEntry3On(Runtime& runtime) {
+    runtime.menu.top_level_enabled[3] = true;
+}
+void MenuEntry3Off(Runtime& runtime) {
+    runtime.menu.top_level_enabled[3] = false;
+}
 
-void WriteSettings(Runtime& runtime) { WriteWholeSettings(runtime); }
+void WriteSettings(Runtime& runtime) {
+    WriteWholeSettings(runtime);
+}
 
 void SetFullscreen(Runtime& runtime) {
     DecodeOperand(runtime, 1);
@@ -128,6 +138,8 @@ constexpr HandlerEntry kHandlers[] = {
 
 }  // namespace
 
-std::span<const HandlerEntry> SystemHandlers() { return kHandlers; }
+std::span<const HandlerEntry> SystemHandlers() {
+    return kHandlers;
+}
 
 }  // namespace vornu

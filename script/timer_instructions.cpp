@@ -67,6 +67,8 @@ constexpr HandlerEntry kHandlers[] = {
 
 }  // namespace
 
-std::span<const HandlerEntry> TimerHandlers() { return kHandlers; }
+std::span<const HandlerEntry> TimerHandlers() {
+    return kHandlers;
+}
 
 }  // namespace vornu

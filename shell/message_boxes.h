@@ -12,8 +12,7 @@ struct Runtime;
 void ShowErrorMessage(Runtime& runtime, const std::string& text);
 
 // A "解像度の確認" style question with Yes, No and Cancel.
-MessageAnswer AskYesNoCancel(Runtime& runtime, const std::string& caption,
-                             const std::string& text);
+MessageAnswer AskYesNoCancel(Runtime& runtime, const std::string& caption, const std::string& text);
 
 // The exit confirmation: OK or Cancel.
 bool ConfirmExit(Runtime& runtime);

@@ -7,12 +7,12 @@ namespace vornu {
 // The shell's own texts, each in one place, in CP932 as the runtime keeps them.
 namespace texts {
 
-std::string ErrorCaption();              // "エラー"
-std::string SystemIniUnopenable();       // "system.iniファイルが開けませんでした"
-std::string SystemIniDamaged();          // our own: the file exists but cannot be used
-std::string SystemDatUnopenable();       // "system.datファイルが開けませんでした"
-std::string StartFileUnopenable();       // "スタートファイル\r\n%sファイルが開けませんでした"
-std::string ResolutionCaption();         // "解像度の確認"
+std::string ErrorCaption();         // "エラー"
+std::string SystemIniUnopenable();  // "system.iniファイルが開けませんでした"
+std::string SystemIniDamaged();     // our own: the file exists but cannot be used
+std::string SystemDatUnopenable();  // "system.datファイルが開けませんでした"
+std::string StartFileUnopenable();  // "スタートファイル\r\n%sファイルが開けませんでした"
+std::string ResolutionCaption();  // "解像度の確認"
 std::string ScreenTooSmallQuestion();
 std::string TooFewColoursQuestion();
 std::string WindowUncreatable();         // "ウィンドウが作成できませんでした"

@@ -57,7 +57,8 @@ bool CollectArchiveSources(const std::filesystem::path& folder, std::vector<Arch
             return false;
         }
         if (!seen.insert(name).second) {
-            error = file.string() + ": another file already makes the entry \"" + file.stem().string() + "\"";
+            error = file.string() + ": another file already makes the entry \"" +
+                    file.stem().string() + "\"";
             return false;
         }
         std::optional<std::vector<uint8_t>> bytes = EntryFromSource(file, error);
@@ -82,13 +83,14 @@ std::vector<ExtractedEntry> SliceArchive(const ArchiveIndex& index,
             auto next = offsets.upper_bound(entry.offset);
             size_t end = next == offsets.end() ? data.size() : std::min<size_t>(*next, data.size());
             if (scripts) {
-                ScriptEntryResult script = ParseScriptEntry(
-                    std::span<const uint8_t>(data).subspan(entry.offset));
+                ScriptEntryResult script =
+                    ParseScriptEntry(std::span<const uint8_t>(data).subspan(entry.offset));
                 if (script.ok) {
                     end = entry.offset + ScriptEntrySize(script.entry);
                 }
             }
-            extracted.bytes.assign(data.begin() + entry.offset, data.begin() + static_cast<long>(end));
+            extracted.bytes.assign(data.begin() + entry.offset,
+                                   data.begin() + static_cast<long>(end));
         }
         entries.push_back(std::move(extracted));
     }

@@ -20,7 +20,9 @@ struct ArchiveOptions {
     bool disassemble = false;
 };
 
-std::string ShownName(const std::string& name) { return Cp932ToUtf8Lossy(name); }
+std::string ShownName(const std::string& name) {
+    return Cp932ToUtf8Lossy(name);
+}
 
 int List(const ArchiveOptions& options) {
     std::optional<std::vector<uint8_t>> index_bytes = ReadOrComplain(options.index);
@@ -118,8 +120,8 @@ void AddArchiveCommands(CLI::App& app, int& exit_code) {
                       "write script entries as assembly (.vsa)");
     extract->callback([options, &exit_code] { exit_code = Extract(*options); });
 
-    CLI::App* pack = archive->add_subcommand(
-        "pack", "make an archive of the files of a folder, one entry each");
+    CLI::App* pack =
+        archive->add_subcommand("pack", "make an archive of the files of a folder, one entry each");
     pack->add_option("FOLDER", options->folder, "folder of .vsa and .bin files")->required();
     pack->add_option("INDEX", options->index, "index file to write")->required();
     pack->add_option("DATA", options->data, "data file to write")->required();

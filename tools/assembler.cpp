@@ -25,8 +25,8 @@ std::string AssemblyResult::ErrorReport(std::string_view source_name) const {
 namespace {
 
 struct Fixup {
-    size_t at = 0;        // where the 32-bit offset goes
-    size_t base = 0;      // the position the offset counts from
+    size_t at = 0;    // where the 32-bit offset goes
+    size_t base = 0;  // the position the offset counts from
     std::string label;
     int line = 0;
 };
@@ -96,8 +96,12 @@ private:
         return false;
     }
 
-    static bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-    static bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+    static bool IsWordStart(char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+    }
+    static bool IsWordChar(char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    }
 
     std::string ReadWord() {
         SkipSpaces();
@@ -142,12 +146,14 @@ private:
             return std::nullopt;
         }
         uint64_t value = 0;
-        auto [end, error] = std::from_chars(source_.data() + digits, source_.data() + pos_, value, base);
+        auto [end, error] =
+            std::from_chars(source_.data() + digits, source_.data() + pos_, value, base);
         if (error != std::errc() || value > (uint64_t{1} << 32)) {
             Fail("number out of range");
             return std::nullopt;
         }
-        int64_t signed_value = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+        int64_t signed_value =
+            negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
         return signed_value;
     }
 
@@ -283,7 +289,8 @@ private:
             size_t start = pos_;
             SkipLine();
             std::string text(source_.substr(start, pos_ - start));
-            while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+            while (!text.empty() &&
+                   (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
                 text.pop_back();
             }
             if (alias.empty() || text.empty()) {
@@ -417,7 +424,11 @@ private:
         } else if (Peek() == '-') {
             number = ReadInteger();
         }
-        int type = prefix == "n" ? 5 : prefix == "s" ? 6 : prefix == "na" ? 8 : prefix == "sa" ? 9 : 0;
+        int type = prefix == "n"    ? 5
+                   : prefix == "s"  ? 6
+                   : prefix == "na" ? 8
+                   : prefix == "sa" ? 9
+                                    : 0;
         if (type == 0 || !number) {
             return Fail("unknown operand '" + word + "'");
         }
@@ -606,6 +617,8 @@ private:
 
 }  // namespace
 
-AssemblyResult Assemble(std::string_view source) { return Assembler(source).Run(); }
+AssemblyResult Assemble(std::string_view source) {
+    return Assembler(source).Run();
+}
 
 }  // namespace vornu

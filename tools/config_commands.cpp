@@ -25,8 +25,8 @@ int Dump(const ConfigOptions& options) {
     if (!bytes) {
         return 1;
     }
-    std::string text = IsSettingsFile(options.input) ? DumpPlayerSettings(*bytes)
-                                                     : DumpInstallConfig(*bytes);
+    std::string text =
+        IsSettingsFile(options.input) ? DumpPlayerSettings(*bytes) : DumpInstallConfig(*bytes);
     return WriteOrComplain(options.output, text) ? 0 : 1;
 }
 
@@ -37,8 +37,8 @@ int Build(const ConfigOptions& options) {
     }
     std::string_view view(reinterpret_cast<const char*>(text->data()), text->size());
     std::string error;
-    bool settings = view.find("# SYSTEM.DAT") != std::string_view::npos ||
-                    IsSettingsFile(options.output);
+    bool settings =
+        view.find("# SYSTEM.DAT") != std::string_view::npos || IsSettingsFile(options.output);
     std::optional<std::vector<uint8_t>> bytes =
         settings ? BuildPlayerSettings(view, error) : BuildInstallConfig(view, error);
     if (!bytes) {

@@ -90,7 +90,8 @@ Fields ParseFields(std::string_view text) {
         }
         std::string_view value = line.substr(equals + 1);
         size_t value_start = value.find_first_not_of(" \t");
-        fields.values[key] = value_start == std::string_view::npos ? "" : std::string(value.substr(value_start));
+        fields.values[key] =
+            value_start == std::string_view::npos ? "" : std::string(value.substr(value_start));
     }
     return fields;
 }
@@ -180,7 +181,8 @@ public:
                 continue;
             }
             unsigned value = 0;
-            auto [end, error] = std::from_chars(text.data() + pos, text.data() + std::min(pos + 2, text.size()), value, 16);
+            auto [end, error] = std::from_chars(
+                text.data() + pos, text.data() + std::min(pos + 2, text.size()), value, 16);
             if (error != std::errc() || end != text.data() + std::min(pos + 2, text.size())) {
                 return Fail(key + " must be hex bytes");
             }
@@ -205,7 +207,8 @@ public:
                 continue;
             }
             int64_t value = 0;
-            auto [end, error] = std::from_chars(text.data() + pos, text.data() + text.size(), value);
+            auto [end, error] =
+                std::from_chars(text.data() + pos, text.data() + text.size(), value);
             if (error != std::errc()) {
                 return Fail(key + " must be numbers");
             }
@@ -307,29 +310,30 @@ std::optional<std::vector<uint8_t>> BuildInstallConfig(std::string_view text, st
     std::vector<int64_t> string_sizes;
     std::vector<uint8_t> reserved;
     std::vector<uint8_t> trailing;
-    bool ok = reader.Text("start_script", config.start_script) &&
-              reader.Text("reset_script", config.reset_script) && reader.Text("title", config.title) &&
-              reader.Text("reserved_text1", config.reserved_text1) &&
-              reader.Text("reserved_text2", config.reserved_text2) &&
-              reader.Int("screen_width", config.screen_width) &&
-              reader.Int("screen_height", config.screen_height) &&
-              reader.Int("colour_depth", config.colour_depth) &&
-              reader.Int("transparent_colour", config.transparent_colour) &&
-              reader.Int("max_image", config.max_image) &&
-              reader.Int("max_message_window", config.max_message_window) &&
-              reader.Int("max_graphic_list", config.max_graphic_list) &&
-              reader.Int("max_rect_list", config.max_rect_list) &&
-              reader.Int("max_wave_channel", config.max_wave_channel) &&
-              reader.Int("max_timer", config.max_timer) &&
-              reader.Int("max_open_file", config.max_open_file) &&
-              reader.Int("version", config.version) && reader.Int("has_voice", config.has_voice) &&
-              reader.Int("numeric_variables", config.numeric_variable_count) &&
-              reader.Int("string_variables", config.string_variable_count) &&
-              reader.Numbers("numeric_array_sizes", numeric_sizes) &&
-              reader.Numbers("string_array_sizes", string_sizes) &&
-              reader.Int("padding", config.padding, false) && reader.Int("unused", config.unused, false) &&
-              reader.Bytes("reserved_block", reserved) && reader.Int("file_bytes", file_bytes, false) &&
-              reader.Bytes("trailing_bytes", trailing);
+    bool ok =
+        reader.Text("start_script", config.start_script) &&
+        reader.Text("reset_script", config.reset_script) && reader.Text("title", config.title) &&
+        reader.Text("reserved_text1", config.reserved_text1) &&
+        reader.Text("reserved_text2", config.reserved_text2) &&
+        reader.Int("screen_width", config.screen_width) &&
+        reader.Int("screen_height", config.screen_height) &&
+        reader.Int("colour_depth", config.colour_depth) &&
+        reader.Int("transparent_colour", config.transparent_colour) &&
+        reader.Int("max_image", config.max_image) &&
+        reader.Int("max_message_window", config.max_message_window) &&
+        reader.Int("max_graphic_list", config.max_graphic_list) &&
+        reader.Int("max_rect_list", config.max_rect_list) &&
+        reader.Int("max_wave_channel", config.max_wave_channel) &&
+        reader.Int("max_timer", config.max_timer) &&
+        reader.Int("max_open_file", config.max_open_file) &&
+        reader.Int("version", config.version) && reader.Int("has_voice", config.has_voice) &&
+        reader.Int("numeric_variables", config.numeric_variable_count) &&
+        reader.Int("string_variables", config.string_variable_count) &&
+        reader.Numbers("numeric_array_sizes", numeric_sizes) &&
+        reader.Numbers("string_array_sizes", string_sizes) &&
+        reader.Int("padding", config.padding, false) &&
+        reader.Int("unused", config.unused, false) && reader.Bytes("reserved_block", reserved) &&
+        reader.Int("file_bytes", file_bytes, false) && reader.Bytes("trailing_bytes", trailing);
     config.numeric_array_count = static_cast<int16_t>(numeric_sizes.size());
     config.string_array_count = static_cast<int16_t>(string_sizes.size());
     ok = ok && reader.Int("numeric_arrays", config.numeric_array_count, false) &&

@@ -56,7 +56,9 @@ public:
     }
 
     // One instruction at the top level, where a block end is an instruction too.
-    bool DecodeOne(size_t& pos, Instruction& instruction) { return DecodeInstruction(pos, instruction); }
+    bool DecodeOne(size_t& pos, Instruction& instruction) {
+        return DecodeInstruction(pos, instruction);
+    }
 
 private:
     bool Byte(size_t& pos, uint8_t& out) {
@@ -86,7 +88,9 @@ private:
     }
 
     static int SmallestType(int64_t value) {
-        return value >= INT8_MIN && value <= INT8_MAX ? 1 : value >= INT16_MIN && value <= INT16_MAX ? 4 : 7;
+        return value >= INT8_MIN && value <= INT8_MAX     ? 1
+               : value >= INT16_MIN && value <= INT16_MAX ? 4
+                                                          : 7;
     }
 
     static std::string Immediate(int64_t value, int type) {
@@ -293,7 +297,8 @@ private:
         }
         // Offsets count from the end of the instruction.
         for (size_t index : offset_parts) {
-            instruction.parts[index].target = static_cast<int64_t>(pos) + instruction.parts[index].offset;
+            instruction.parts[index].target =
+                static_cast<int64_t>(pos) + instruction.parts[index].offset;
         }
         return true;
     }
@@ -329,8 +334,9 @@ public:
                 out += pad + "}";
             } else if (part.target) {
                 auto label = labels_.find(static_cast<size_t>(*part.target));
-                out += label != labels_.end() ? label->second
-                                              : (part.offset >= 0 ? "+" : "") + std::to_string(part.offset);
+                out += label != labels_.end()
+                           ? label->second
+                           : (part.offset >= 0 ? "+" : "") + std::to_string(part.offset);
             } else {
                 out += part.text;
             }

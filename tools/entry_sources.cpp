@@ -26,8 +26,7 @@ std::string Extension(const std::filesystem::path& file) {
 
 bool IsEntrySource(const std::filesystem::path& file) {
     std::string extension = Extension(file);
-    return extension == ".vsa" || extension == ".bin" || extension == ".png" ||
-           extension == ".wav";
+    return extension == ".vsa" || extension == ".bin" || extension == ".png" || extension == ".wav";
 }
 
 std::optional<std::vector<uint8_t>> EntryFromSource(const std::filesystem::path& file,

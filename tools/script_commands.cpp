@@ -77,9 +77,8 @@ void AddScriptCommands(CLI::App& app, int& exit_code) {
 
     CLI::App* instructions =
         script->add_subcommand("instructions", "print the table of every instruction");
-    instructions->callback([&exit_code] {
-        exit_code = WriteOrComplain("-", InstructionReference()) ? 0 : 1;
-    });
+    instructions->callback(
+        [&exit_code] { exit_code = WriteOrComplain("-", InstructionReference()) ? 0 : 1; });
 }
 
 }  // namespace vornu::tool

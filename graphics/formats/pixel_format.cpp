@@ -18,8 +18,8 @@ void Channel(uint32_t mask, int16_t& shift, uint32_t& max) {
 
 }  // namespace
 
-PixelFormat PixelFormat::FromMasks(uint32_t red, uint32_t green, uint32_t blue,
-                                   int bytes_per_pixel, uint32_t transparent_colour) {
+PixelFormat PixelFormat::FromMasks(uint32_t red, uint32_t green, uint32_t blue, int bytes_per_pixel,
+                                   uint32_t transparent_colour) {
     PixelFormat format;
     format.red_mask = red;
     format.green_mask = green;

@@ -20,7 +20,9 @@ std::string Cp932ToUtf8Lossy(std::string_view cp932);
 std::string Cp932Literal(std::string_view utf8);
 
 // The runtime's rule: a byte with its high bit set starts a double-byte character.
-inline bool IsLeadByte(uint8_t byte) { return byte >= 0x80; }
+inline bool IsLeadByte(uint8_t byte) {
+    return byte >= 0x80;
+}
 
 // Lower-cases ASCII letters and leaves double-byte characters alone, the rule of
 // every archive lookup.

@@ -53,8 +53,8 @@ MessageAnswer SdlMessageBoxes::Show(const MessageBoxRequest& request) {
         buttons.push_back(button);
     }
     SDL_MessageBoxData data{};
-    data.flags = request.icon == MessageIcon::kError ? SDL_MESSAGEBOX_ERROR
-                                                     : SDL_MESSAGEBOX_INFORMATION;
+    data.flags =
+        request.icon == MessageIcon::kError ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     data.window = parent_;
     data.title = caption.c_str();
     data.message = text.c_str();

@@ -310,7 +310,9 @@ constexpr InstructionInfo kInstructions[] = {
 
 }  // namespace
 
-std::span<const InstructionInfo> InstructionTable() { return kInstructions; }
+std::span<const InstructionInfo> InstructionTable() {
+    return kInstructions;
+}
 
 const InstructionInfo* FindInstruction(int number) {
     auto it = std::lower_bound(

@@ -106,20 +106,13 @@ std::array<uint8_t, kInstallConfigSize> SerializeInstallRecord(const InstallConf
     WriteText(r + 200, config.reserved_text2);
     StoreU16(r + 250, config.padding);
     const std::pair<size_t, int32_t> numbers[] = {
-        {252, config.screen_width},
-        {256, config.screen_height},
-        {260, config.colour_depth},
-        {264, static_cast<int32_t>(config.transparent_colour)},
-        {268, config.max_image},
-        {272, config.max_message_window},
-        {276, config.max_graphic_list},
-        {280, config.max_rect_list},
-        {284, config.max_wave_channel},
-        {288, config.max_timer},
-        {292, config.max_open_file},
-        {296, config.unused},
-        {300, config.version},
-        {304, config.has_voice},
+        {252, config.screen_width},     {256, config.screen_height},
+        {260, config.colour_depth},     {264, static_cast<int32_t>(config.transparent_colour)},
+        {268, config.max_image},        {272, config.max_message_window},
+        {276, config.max_graphic_list}, {280, config.max_rect_list},
+        {284, config.max_wave_channel}, {288, config.max_timer},
+        {292, config.max_open_file},    {296, config.unused},
+        {300, config.version},          {304, config.has_voice},
     };
     for (const auto& [offset, value] : numbers) {
         StoreU32(r + offset, static_cast<uint32_t>(value));
@@ -150,7 +143,7 @@ std::string CheckInstallConfig(const InstallConfig& config) {
         config.numeric_array_count < 0 || config.string_array_count < 0) {
         return "a global variable count is negative";
     }
-    const int32_t object_numbers[] = {config.max_image,       config.max_message_window,
+    const int32_t object_numbers[] = {config.max_image,        config.max_message_window,
                                       config.max_graphic_list, config.max_rect_list,
                                       config.max_wave_channel, config.max_timer,
                                       config.max_open_file};
@@ -159,8 +152,8 @@ std::string CheckInstallConfig(const InstallConfig& config) {
             return "an object count is too large";
         }
     }
-    uint64_t bytes = 4 * uint64_t(config.numeric_variable_count) +
-                     101 * uint64_t(config.string_variable_count);
+    uint64_t bytes =
+        4 * uint64_t(config.numeric_variable_count) + 101 * uint64_t(config.string_variable_count);
     for (int32_t size : config.numeric_array_sizes) {
         if (size < 0 || size > kMaxGlobalArrayElements) {
             return "a global array size is negative or too large";

@@ -24,9 +24,13 @@ BackgroundGame::~BackgroundGame() {
     }
 }
 
-void BackgroundGame::Pause() { PauseScriptThread(*runtime_); }
+void BackgroundGame::Pause() {
+    PauseScriptThread(*runtime_);
+}
 
-void BackgroundGame::Resume() { ResumeScriptThread(*runtime_); }
+void BackgroundGame::Resume() {
+    ResumeScriptThread(*runtime_);
+}
 
 int BackgroundGame::Join(std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -25,7 +25,9 @@ public:
 
     Runtime& runtime() { return *runtime_; }
     HeadlessPlatform& platform() { return *platform_; }
-    int32_t& Number(int variable) { return runtime_->machine.globals.numbers[static_cast<size_t>(variable)]; }
+    int32_t& Number(int variable) {
+        return runtime_->machine.globals.numbers[static_cast<size_t>(variable)];
+    }
 
 private:
     std::unique_ptr<HeadlessPlatform> platform_;

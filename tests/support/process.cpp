@@ -149,8 +149,9 @@ ProcessResult BackgroundProcess::Wait(std::chrono::milliseconds timeout) {
     result_.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result_.output = output_;
     result_.errors = errors_;
-    result_.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    result_.cpu_seconds =
+        static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return result_;
 }
 
@@ -196,7 +197,9 @@ XvfbServer::XvfbServer(const std::string& screen, const std::filesystem::path& f
         _exit(127);
     }
     close(fds[1]);
-    struct pollfd wait_for{fds[0], POLLIN, 0};
+    struct pollfd wait_for {
+        fds[0], POLLIN, 0
+    };
     std::string number;
     while (poll(&wait_for, 1, 10000) > 0) {
         char c = 0;

@@ -13,14 +13,14 @@ namespace vornu::test {
 struct ProcessResult {
     int exit_code = -1;  // the process's exit status (0 to 255), or -1 when it was killed
     bool timed_out = false;
-    std::string output;  // stdout
-    std::string errors;  // stderr
+    std::string output;      // stdout
+    std::string errors;      // stderr
     double cpu_seconds = 0;  // user + system time of the process
 };
 
 struct ProcessOptions {
-    std::vector<std::string> arguments;  // arguments[0] is the program's path
-    std::filesystem::path directory;     // working directory; empty: the current one
+    std::vector<std::string> arguments;              // arguments[0] is the program's path
+    std::filesystem::path directory;                 // working directory; empty: the current one
     std::map<std::string, std::string> environment;  // added to (or replacing) the inherited one
     std::chrono::milliseconds timeout{30000};
 };

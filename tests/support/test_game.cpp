@@ -168,7 +168,11 @@ HeadlessRun RunScript(std::string_view source, const RunOptions& options) {
     return BuildAndRun(game, options);
 }
 
-std::string Utf8(std::string_view cp932) { return Cp932ToUtf8Lossy(cp932); }
-std::string Cp932(std::string_view utf8) { return Cp932Literal(utf8); }
+std::string Utf8(std::string_view cp932) {
+    return Cp932ToUtf8Lossy(cp932);
+}
+std::string Cp932(std::string_view utf8) {
+    return Cp932Literal(utf8);
+}
 
 }  // namespace vornu::test

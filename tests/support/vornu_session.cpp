@@ -35,8 +35,7 @@ std::map<std::string, std::string> VornuSession::Environment() const {
                                  ":print_suppressions=0"}};
 }
 
-ProcessOptions VornuSession::Options(const std::string& program,
-                                     std::vector<std::string> arguments,
+ProcessOptions VornuSession::Options(const std::string& program, std::vector<std::string> arguments,
                                      const std::filesystem::path& directory) const {
     ProcessOptions options;
     options.arguments.push_back(BuiltProgram(program).string());

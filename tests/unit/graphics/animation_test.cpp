@@ -59,7 +59,7 @@ TEST_F(Animation, TheIntervalCountsAdvancingFramesAndZeroFreezes) {
 
 TEST_F(Animation, RefusesRangesItCannotPlayAndClampsToTheList) {
     image_.current_frame = 4;
-    EXPECT_FALSE(SetAnimation(runtime_, image_, 1, 4, 1, 0, 5));   // start outside
+    EXPECT_FALSE(SetAnimation(runtime_, image_, 1, 4, 1, 0, 5));  // start outside
     EXPECT_FALSE(SetAnimation(runtime_, image_, -1, 4, 1, 0, -1));
     EXPECT_FALSE(SetAnimation(runtime_, image_, 0, -1, 1, 0, -1));
     EXPECT_EQ(image_.current_frame, 4);

@@ -60,7 +60,7 @@ TEST_P(SceneAtDepth, DrawOrderIsLayerThenBottomEdgeThenNumber) {
     EXPECT_EQ(frame.Get(20, 20), Pixel(kRed));
     EXPECT_EQ(frame.Get(32, 12), Pixel(kBlue));  // bottom edge 18 over 16
     EXPECT_EQ(frame.Get(52, 2), Pixel(kGreen));
-    EXPECT_EQ(frame.Get(63, 47), 0u);            // the rest is black
+    EXPECT_EQ(frame.Get(63, 47), 0u);  // the rest is black
 }
 
 TEST_P(SceneAtDepth, ScreenAndClipRectangleAndScrollClipping) {
@@ -189,8 +189,10 @@ TEST(Images, CreationSizesAndTheirErrors) {
         {"image_x 4, 1, 1", "作成されていない番号4の\r\nイメージにアクセスされました", 0},
         {"pic_width 0, 30, n100", "作成されていない番号30の\r\nイメージ", 0},
         {"pic_width 2, 0, n100", "作成されていない番号2の\r\nグラフィックリスト", 0},
-        {"glist_new 11", "作成できる範囲を超えた番号11の\r\nグラフィックリストを作成しようとしました", 0},
-        {"image_load 1, \"Missing\", 0, 0, 0, 0", "ファイル\r\nmissing.bmp\r\nが開けませんでした", 0},
+        {"glist_new 11",
+         "作成できる範囲を超えた番号11の\r\nグラフィックリストを作成しようとしました", 0},
+        {"image_load 1, \"Missing\", 0, 0, 0, 0", "ファイル\r\nmissing.bmp\r\nが開けませんでした",
+         0},
         {"image_load 1, \"broken\", 0, 0, 0, 0", "番号1のイメージが作成できませんでした", 0},
         {"235", "定義されていない番号235の", 0},
     };
@@ -237,7 +239,8 @@ TEST(GraphicLists, InsertRemoveCountAndSplit) {
     game.AddGraphicEntry("sheet", PictureEntry(sheet));
     HeadlessRun run = BuildAndRun(game);
     // glist_count 2 names a list that does not exist.
-    EXPECT_NE(run.ErrorText().find("作成されていない番号2の"), std::string::npos) << run.ErrorText();
+    EXPECT_NE(run.ErrorText().find("作成されていない番号2の"), std::string::npos)
+        << run.ErrorText();
     EXPECT_EQ(run.Number(100), 5);
     EXPECT_EQ(run.Number(101), 4);
     EXPECT_EQ(run.Number(103), 9);

@@ -10,7 +10,9 @@ struct ArithmeticCase {
     int32_t expected;
 };
 
-void PrintTo(const ArithmeticCase& c, std::ostream* out) { *out << c.code; }
+void PrintTo(const ArithmeticCase& c, std::ostream* out) {
+    *out << c.code;
+}
 
 class Arithmetic : public testing::TestWithParam<ArithmeticCase> {};
 
@@ -26,33 +28,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ArithmeticCase{"add 2147483647, 1, n100", INT32_MIN},
         ArithmeticCase{"sub -2147483648, 1, n100", INT32_MAX},
-        ArithmeticCase{"mul 65536, 65536, n100", 0},
-        ArithmeticCase{"mul -3, 7, n100", -21},
-        ArithmeticCase{"div -7, 2, n100", -3},
-        ArithmeticCase{"mod -7, 2, n100", -1},
+        ArithmeticCase{"mul 65536, 65536, n100", 0}, ArithmeticCase{"mul -3, 7, n100", -21},
+        ArithmeticCase{"div -7, 2, n100", -3}, ArithmeticCase{"mod -7, 2, n100", -1},
         ArithmeticCase{"div -2147483648, -1, n100", INT32_MIN},
         ArithmeticCase{"mod -2147483648, -1, n100", 0},
         ArithmeticCase{"set -7, n100\nmodby 2, n100", -1},
         ArithmeticCase{"set -2147483648, n100\ndivby -1, n100", INT32_MIN},
         ArithmeticCase{"set -2147483648, n100\nmodby -1, n100", 0},
-        ArithmeticCase{"set 9, n100\ndivby -2, n100", -4},
-        ArithmeticCase{"and 12, 10, n100", 8},
-        ArithmeticCase{"or 12, 10, n100", 14},
-        ArithmeticCase{"xor 12, 10, n100", 6},
-        ArithmeticCase{"not 0, n100", -1},
-        ArithmeticCase{"lnot 5, n100", 0},
-        ArithmeticCase{"lnot 0, n100", 1},
-        ArithmeticCase{"land 3, 0, n100", 0},
-        ArithmeticCase{"lor 0, -1, n100", 1},
-        ArithmeticCase{"eq 4, 4, n100", 1},
-        ArithmeticCase{"ne 4, 4, n100", 0},
-        ArithmeticCase{"lt -1, 0, n100", 1},
-        ArithmeticCase{"gt -1, 0, n100", 0},
-        ArithmeticCase{"le 3, 3, n100", 1},
-        ArithmeticCase{"ge 2, 3, n100", 0},
-        ArithmeticCase{"shl 1, 33, n100", 2},
-        ArithmeticCase{"shl 1, 31, n100", INT32_MIN},
-        ArithmeticCase{"sar -8, 1, n100", -4},
+        ArithmeticCase{"set 9, n100\ndivby -2, n100", -4}, ArithmeticCase{"and 12, 10, n100", 8},
+        ArithmeticCase{"or 12, 10, n100", 14}, ArithmeticCase{"xor 12, 10, n100", 6},
+        ArithmeticCase{"not 0, n100", -1}, ArithmeticCase{"lnot 5, n100", 0},
+        ArithmeticCase{"lnot 0, n100", 1}, ArithmeticCase{"land 3, 0, n100", 0},
+        ArithmeticCase{"lor 0, -1, n100", 1}, ArithmeticCase{"eq 4, 4, n100", 1},
+        ArithmeticCase{"ne 4, 4, n100", 0}, ArithmeticCase{"lt -1, 0, n100", 1},
+        ArithmeticCase{"gt -1, 0, n100", 0}, ArithmeticCase{"le 3, 3, n100", 1},
+        ArithmeticCase{"ge 2, 3, n100", 0}, ArithmeticCase{"shl 1, 33, n100", 2},
+        ArithmeticCase{"shl 1, 31, n100", INT32_MIN}, ArithmeticCase{"sar -8, 1, n100", -4},
         ArithmeticCase{"set 2147483647, n100\ninc n100", INT32_MIN},
         ArithmeticCase{"set -2147483648, n100\ndec n100", INT32_MAX},
         ArithmeticCase{"set 5, n100\naddto 3, n100", 8},
@@ -64,16 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Strings, ConcatenationCopyComparisonAndAppend) {
     std::string sixty(60, 'x');
-    std::string source =
-        "concat \"" + sixty + "\", \"" + std::string(60, 'y') + "\", s100\n"
-        "scopy \"abc\", s101\n"
-        "seq s101, \"abc\", n100\n"
-        "sne s101, \"abd\", n101\n"
-        "seq s101, \"ab\", n102\n"
-        "append s101, s101\n"
-        "scopy \"" + std::string(70, 'z') + "\", s102\n"
-        "append s102, s102\n"
-        "end\n";
+    std::string source = "concat \"" + sixty + "\", \"" + std::string(60, 'y') +
+                         "\", s100\n"
+                         "scopy \"abc\", s101\n"
+                         "seq s101, \"abc\", n100\n"
+                         "sne s101, \"abd\", n101\n"
+                         "seq s101, \"ab\", n102\n"
+                         "append s101, s101\n"
+                         "scopy \"" +
+                         std::string(70, 'z') +
+                         "\", s102\n"
+                         "append s102, s102\n"
+                         "end\n";
     HeadlessRun run = RunScript(source);
     ASSERT_EQ(run.exit_code, 0) << run.ErrorText();
     EXPECT_EQ(run.String(100), sixty + std::string(40, 'y'));

@@ -117,7 +117,8 @@ TEST(ScriptCalls, GotoFileReplacesTheScriptAndKeepsItsCaller) {
 TEST(ScriptCalls, FiftyNestedGosubFilesWorkAndTheFiftyFirstFails) {
     for (int limit : {50, 51}) {
         TestGame game;
-        game.AddScript("start", "set " + std::to_string(limit) + ", n100\ngosubfile \"again\"\nend\n");
+        game.AddScript("start",
+                       "set " + std::to_string(limit) + ", n100\ngosubfile \"again\"\nend\n");
         game.AddScript("again", std::string(kCalleeHead) + R"(
             dec n100
             gt n100, 0, n101
@@ -157,9 +158,8 @@ TEST(ScriptCalls, MissingScriptsAndTooManyValuesAreErrors) {
     };
     for (const Case& c : cases) {
         HeadlessRun run = RunScript(std::string(c.code) + "\nend\n");
-        EXPECT_NE(run.ErrorText().find(c.message), std::string::npos)
-            << c.code << "\n"
-            << run.ErrorText();
+        EXPECT_NE(run.ErrorText().find(c.message), std::string::npos) << c.code << "\n"
+                                                                      << run.ErrorText();
     }
 }
 

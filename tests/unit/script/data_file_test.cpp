@@ -44,12 +44,15 @@ TEST(DataFiles, NumbersRoundTripThroughAFileByAnyCaseOfItsName) {
 TEST(DataFiles, StringRecordsMoveAsOneBlockOverTheirSlots) {
     TestGame game;
     std::string hundred(100, 'q');
-    game.AddScript("start", "scopy \"first\", sa0[0]\nscopy \"second\", sa0[1]\n"
-                            "fopen 1, \"text.dat\", 1\nfwrite_s 1, sa0[0], 2\nfclose 1\n"
-                            "fopen 1, \"text.dat\", 0\nfread_s 1, sa0[2], 2\nfclose 1\n"
-                            "fopen 2, \"long.dat\", 1\nfwrite_s 2, \"" + hundred + "\", 1\nfclose 2\n"
-                            "fopen 2, \"long.dat\", 0\nfread_s 2, s100, 1\nfclose 2\n"
-                            "fopen 3, \"text.dat\", 0\nfwrite_s 3, sa1[0], 4\nend\n");
+    game.AddScript("start",
+                   "scopy \"first\", sa0[0]\nscopy \"second\", sa0[1]\n"
+                   "fopen 1, \"text.dat\", 1\nfwrite_s 1, sa0[0], 2\nfclose 1\n"
+                   "fopen 1, \"text.dat\", 0\nfread_s 1, sa0[2], 2\nfclose 1\n"
+                   "fopen 2, \"long.dat\", 1\nfwrite_s 2, \"" +
+                       hundred +
+                       "\", 1\nfclose 2\n"
+                       "fopen 2, \"long.dat\", 0\nfread_s 2, s100, 1\nfclose 2\n"
+                       "fopen 3, \"text.dat\", 0\nfwrite_s 3, sa1[0], 4\nend\n");
     HeadlessRun run = BuildAndRun(game);
     const auto& strings = run.runtime->machine.globals.string_arrays[0];
     // 200 bytes read into the memory of slots 2 and 3: the second record starts one
@@ -82,18 +85,23 @@ TEST(DataFiles, ReopeningAnEntryClosesItsFileFirst) {
 TEST(DataFiles, FileSystemOperationsStayInsideTheGameDirectory) {
     TestGame game;
     std::string outside = "../" + game.dir().filename().string() + "/system.ini";
-    game.AddScript("start", "mkdir \"Save\"\nmkdir \"save\"\n"
-                            "fopen 0, \"SAVE\\\\slot.dat\", 1\nfwrite_n 0, 5, 1\nfclose 0\n"
-                            "fcopy \"save\\\\SLOT.DAT\", \"copy.dat\"\n"
-                            "fexists \"copy.dat\", n100\n"
-                            "fdelete \"COPY.DAT\"\nfexists \"copy.dat\", n101\n"
-                            "fexists \"system.ini\", n102\n"
-                            "fexists \"" + outside + "\", n103\n"
-                            "fexists \"/etc/passwd\", n104\n"
-                            "fexists \"save\", n105\n"
-                            "fdelete \"" + outside + "\"\n"
-                            "fcopy \"system.ini\", \"../escaped.ini\"\n"
-                            "end\n");
+    game.AddScript("start",
+                   "mkdir \"Save\"\nmkdir \"save\"\n"
+                   "fopen 0, \"SAVE\\\\slot.dat\", 1\nfwrite_n 0, 5, 1\nfclose 0\n"
+                   "fcopy \"save\\\\SLOT.DAT\", \"copy.dat\"\n"
+                   "fexists \"copy.dat\", n100\n"
+                   "fdelete \"COPY.DAT\"\nfexists \"copy.dat\", n101\n"
+                   "fexists \"system.ini\", n102\n"
+                   "fexists \"" +
+                       outside +
+                       "\", n103\n"
+                       "fexists \"/etc/passwd\", n104\n"
+                       "fexists \"save\", n105\n"
+                       "fdelete \"" +
+                       outside +
+                       "\"\n"
+                       "fcopy \"system.ini\", \"../escaped.ini\"\n"
+                       "end\n");
     HeadlessRun run = BuildAndRun(game);
     ASSERT_EQ(run.exit_code, 0) << run.ErrorText();
     EXPECT_TRUE(std::filesystem::exists(game.dir() / "Save" / "slot.dat"));
@@ -116,19 +124,20 @@ TEST(DataFiles, OpeningFailuresAndBadNumbersAreErrors) {
         {"fopen 0, \"missing.dat\", 0", "ファイル\r\nmissing.dat\r\nが開けませんでした"},
         {"fopen 0, \"missing.dat\", 3",
          "ファイル\r\nmissing.dat\r\nが開けませんでした\r\nファイルが読み取り専用"},
-        {"fopen 0, \"/tmp/abs.dat\", 1", "ファイル\r\n/tmp/abs.dat\r\nが開けませんでした\r\nファイルが"},
+        {"fopen 0, \"/tmp/abs.dat\", 1",
+         "ファイル\r\n/tmp/abs.dat\r\nが開けませんでした\r\nファイルが"},
         {"fopen 0, \"..\\\\up.dat\", 2", "up.dat\r\nが開けませんでした\r\nファイルが読み取り専用"},
         {"fopen 0, \"nodir\\\\x.dat\", 1", "ファイルが読み取り専用"},
         {"fopen 10, \"x.dat\", 1", "開かれていない番号10のファイルにアクセスされました"},
         {"fread_n 3, n100, 1", "開かれていない番号3のファイルにアクセスされました"},
         {"fclose -1", "開かれていない番号-1のファイル"},
-        {"file_date \"missing.dat\", n100, n101, n102", "ファイル\r\nmissing.dat\r\nが開けませんでした"},
+        {"file_date \"missing.dat\", n100, n101, n102",
+         "ファイル\r\nmissing.dat\r\nが開けませんでした"},
     };
     for (const Case& c : cases) {
         HeadlessRun run = RunScript(std::string(c.code) + "\nend\n");
-        EXPECT_NE(run.ErrorText().find(c.message), std::string::npos)
-            << c.code << "\n"
-            << run.ErrorText();
+        EXPECT_NE(run.ErrorText().find(c.message), std::string::npos) << c.code << "\n"
+                                                                      << run.ErrorText();
     }
     // Closing an entry that holds no file is harmless.
     HeadlessRun run = RunScript("fclose 2\nend\n");

@@ -90,8 +90,9 @@ struct BoundsCase {
 class Bounds : public testing::TestWithParam<BoundsCase> {};
 
 TEST_P(Bounds, OutOfRangeAccessesAreRuntimeErrors) {
-    std::string source = std::string(".numeric_vars 1\n.numeric_array 5\n.numeric_array 5\n"
-                                     ".string_array 2\n") +
+    std::string source = std::string(
+                             ".numeric_vars 1\n.numeric_array 5\n.numeric_array 5\n"
+                             ".string_array 2\n") +
                          GetParam().code + "\nend\n";
     HeadlessRun run = RunScript(source);
     EXPECT_EQ(run.exit_code, 0);
@@ -121,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"scopy \"x\", s120", "番目のローカル文字列配列変数"}));
 
 TEST(Dispatch, EveryNumberTheIndexDoesNotListIsUndefined) {
-    const int undefined[] = {0, 34, 101, 107, 119, 144, 149, 155, 157, 159, 235, 244, 409,
-                             508, 510, 519, 620, 699, 828, 911, 998, 1000, 1234, -5};
+    const int undefined[] = {0,   34,  101, 107, 119, 144, 149, 155, 157, 159,  235,  244,
+                             409, 508, 510, 519, 620, 699, 828, 911, 998, 1000, 1234, -5};
     for (int number : undefined) {
         ASSERT_EQ(FindInstruction(number), nullptr) << number;
         std::string source = std::to_string(number);
@@ -159,10 +160,10 @@ TEST(Dispatch, RunningOffTheEndOfTheCodeIsAnError) {
         const char* code;
     };
     const Case cases[] = {
-        {"set 1, n100"},        // no end: the next read leaves the code
-        {"goto +1000\nend"},    // a jump out of the code
+        {"set 1, n100"},      // no end: the next read leaves the code
+        {"goto +1000\nend"},  // a jump out of the code
         {"goto -1000\nend"},
-        {".bytes 01 00 01"},    // "add" with its operands cut off
+        {".bytes 01 00 01"},  // "add" with its operands cut off
     };
     for (const Case& c : cases) {
         HeadlessRun run = RunScript(c.code);

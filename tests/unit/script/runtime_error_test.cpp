@@ -8,7 +8,8 @@ namespace {
 
 TEST(RuntimeErrors, TheTextNamesScriptAndInstructionByteForByte) {
     // A division by zero at the fourth instruction of the root script.
-    HeadlessRun run = RunScript("set 1, n100\nset 0, n101\nset 2, n102\ndiv n100, n101, n102\nend\n");
+    HeadlessRun run =
+        RunScript("set 1, n100\nset 0, n101\nset 2, n102\ndiv n100, n101, n102\nend\n");
     EXPECT_EQ(run.exit_code, 0);
     // "start\r\n命令 4\r\n\r\n０による除算が行われました" in CP932.
     const std::string expected =
@@ -27,15 +28,16 @@ TEST(RuntimeErrors, TheTextNamesScriptAndInstructionByteForByte) {
 }
 
 TEST(RuntimeErrors, EveryTemplateHasItsArgumentsInOrder) {
-    for (int code : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                     22, 23, 24, 25, 30, 99, 100, 101}) {
+    for (int code : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,  14, 15,
+                     16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 99, 100, 101}) {
         EXPECT_FALSE(RuntimeErrorTemplate(code).empty()) << code;
     }
     for (int code : {0, 26, 29, 31, 98, 102}) {
         EXPECT_TRUE(RuntimeErrorTemplate(code).empty()) << code;
     }
     EXPECT_EQ(Utf8(FormatRuntimeErrorMessage(22, "5", "2", "7")),
-              "大きさが5で確保されている\r\n2番目のローカル数値配列変数の\r\n7番目の要素にアクセスされました");
+              "大きさが5で確保されている\r\n2番目のローカル数値配列変数の\r\n7番目の要素にアクセス"
+              "されました");
 }
 
 TEST(RuntimeErrors, CodeNinetyNineShowsItsMessageAlone) {

@@ -51,8 +51,9 @@ TEST(Timers, ElapsedIsCappedAndSurvivesTheTickWrap) {
 TEST(Timers, NumbersOutsideTheTableAreErrors) {
     for (const char* code : {"timer_start 10", "timer_read -1, n100", "timer_stop 99"}) {
         HeadlessRun run = RunScript(std::string(code) + "\nend\n");
-        EXPECT_NE(run.ErrorText().find("大きさが10で確保されている\r\n-1番目のグローバル数値配列変数"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.ErrorText().find("大きさが10で確保されている\r\n-1番目のグローバル数値配列変数"),
+            std::string::npos)
             << code << ": " << run.ErrorText();
     }
 }

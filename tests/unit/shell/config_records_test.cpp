@@ -68,8 +68,8 @@ TEST(PlayerSettings, LayoutAndShortFiles) {
     settings.voice_volume_ratio = 5000;
     std::vector<uint8_t> bytes = SerializePlayerSettings(settings);
     ASSERT_EQ(bytes.size(), kPlayerSettingsSize);
-    EXPECT_EQ(bytes[35 + 1], 1 << 5);            // code 13 of list 1
-    EXPECT_EQ(bytes[30 * 35 + 34], 0x80);        // code 279 of list 30
+    EXPECT_EQ(bytes[35 + 1], 1 << 5);      // code 13 of list 1
+    EXPECT_EQ(bytes[30 * 35 + 34], 0x80);  // code 279 of list 30
     EXPECT_EQ(bytes[1085], 1);
     EXPECT_EQ(bytes[1088], 3);
     EXPECT_EQ(bytes[1092], 1);
@@ -88,8 +88,8 @@ TEST(PlayerSettings, LayoutAndShortFiles) {
 }
 
 TEST(PlayerSettings, AttenuationOfTheVolumeRatios) {
-    const std::pair<int32_t, int32_t> cases[] = {
-        {0, -10000}, {10000, 0}, {5000, -301}, {1, -4000}, {-20, -10000}, {1000, -1000}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, -10000}, {10000, 0},    {5000, -301},
+                                                 {1, -4000},  {-20, -10000}, {1000, -1000}};
     for (auto [ratio, expected] : cases) {
         EXPECT_EQ(Attenuation(ratio), expected) << ratio;
     }

@@ -46,11 +46,12 @@ TEST_P(StartupFailures, ShowTheirMessageAndExitOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StartupFailures,
-    testing::Values(MissingFileCase{"system.ini", "system.iniファイルが開けませんでした"},
-                    MissingFileCase{"SYSTEM.DAT", "system.datファイルが開けませんでした"},
-                    MissingFileCase{"SCENARIO.SNH", "スタートファイル\r\nstart.binファイルが開けませんでした"},
-                    MissingFileCase{"SCENARIO.SNR",
-                                    "start\r\n命令 0\r\n\r\nファイル\r\nSCENARIO.SNR\r\nが開けませんでした"}));
+    testing::Values(
+        MissingFileCase{"system.ini", "system.iniファイルが開けませんでした"},
+        MissingFileCase{"SYSTEM.DAT", "system.datファイルが開けませんでした"},
+        MissingFileCase{"SCENARIO.SNH", "スタートファイル\r\nstart.binファイルが開けませんでした"},
+        MissingFileCase{"SCENARIO.SNR",
+                        "start\r\n命令 0\r\n\r\nファイル\r\nSCENARIO.SNR\r\nが開けませんでした"}));
 
 TEST(Startup, TheStartScriptIsLookedUpLowerCasedAndKeepsItsConfiguredName) {
     TestGame game;
@@ -65,7 +66,8 @@ TEST(Startup, TheStartScriptIsLookedUpLowerCasedAndKeepsItsConfiguredName) {
     HeadlessRun failed = BuildAndRun(missing);
     EXPECT_EQ(failed.exit_code, 1);
     ASSERT_EQ(failed.boxes().size(), 1u);
-    EXPECT_EQ(Utf8(failed.boxes()[0].text), "スタートファイル\r\ntitle.binファイルが開けませんでした");
+    EXPECT_EQ(Utf8(failed.boxes()[0].text),
+              "スタートファイル\r\ntitle.binファイルが開けませんでした");
 }
 
 TEST(Startup, ADamagedConfigurationIsRefusedBeforeAnythingIsAllocated) {
@@ -103,8 +105,8 @@ TEST(Startup, AMissingVoiceArchiveTurnsVoicesOff) {
 TEST(Startup, AWindowThatCannotBeCreatedEndsWithItsMessage) {
     TestGame game = EndingGame();
     HeadlessRun run = BuildAndRun(game, {.prepare = [](HeadlessPlatform& platform) {
-                                             platform.main_window.refuse_creation = true;
-                                         }});
+                                      platform.main_window.refuse_creation = true;
+                                  }});
     EXPECT_EQ(run.exit_code, 0);
     ASSERT_EQ(run.boxes().size(), 1u);
     EXPECT_EQ(Utf8(run.boxes()[0].text), "ウィンドウが作成できませんでした");
@@ -131,11 +133,11 @@ TEST_P(DisplayMode, FollowsTheDesktopOrAsks) {
     TestGame game = EndingGame();
     game.config.colour_depth = c.game_depth;
     game.settings.fullscreen = c.fullscreen_setting;
-    HeadlessRun run = BuildAndRun(game, {.prepare = [&](HeadlessPlatform& platform) {
-                                             platform.desktop.info = {c.desktop_width, 400,
-                                                                      c.desktop_depth};
-                                             platform.message_boxes.QueueAnswer(c.answer);
-                                         }});
+    HeadlessRun run =
+        BuildAndRun(game, {.prepare = [&](HeadlessPlatform& platform) {
+                        platform.desktop.info = {c.desktop_width, 400, c.desktop_depth};
+                        platform.message_boxes.QueueAnswer(c.answer);
+                    }});
     EXPECT_EQ(run.exit_code, c.exit_code);
     std::vector<MessageBoxRequest> boxes = run.boxes();
     if (c.question == nullptr) {
@@ -155,7 +157,8 @@ TEST_P(DisplayMode, FollowsTheDesktopOrAsks) {
     EXPECT_EQ(settings[1092], c.stored_fullscreen);
 }
 
-const char* kTooSmall = "現在の画面サイズがゲーム画面よりも小さいので\nフルスクリーンモードで起動します\n次回から";
+const char* kTooSmall =
+    "現在の画面サイズがゲーム画面よりも小さいので\nフルスクリーンモードで起動します\n次回から";
 const char* kTooFewColours = "現在の表示色がゲームの表示色よりも少ないので\nフルスクリーン";
 
 INSTANTIATE_TEST_SUITE_P(

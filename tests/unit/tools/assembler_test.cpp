@@ -21,8 +21,9 @@ TEST(Assembler, EncodesOperandsAsTheMachineReadsThem) {
               (std::vector<uint8_t>{1, 0, 1, 1, 5, 100, 0, 8, 2, 0, 5, 5, 0}));
     EXPECT_EQ(Code("set 300, s-1"), (std::vector<uint8_t>{6, 0, 4, 0x2C, 1, 6, 0xFF, 0xFF}));
     EXPECT_EQ(Code("set 1.d, ?2"), (std::vector<uint8_t>{6, 0, 7, 1, 0, 0, 0, 2}));
-    EXPECT_EQ(Code("scopy \"A\\x82\", sa1[0]"),
-              (std::vector<uint8_t>{23, 0, 3, static_cast<uint8_t>(~'A'), 0x7D, 0xFF, 9, 1, 0, 1, 0}));
+    EXPECT_EQ(
+        Code("scopy \"A\\x82\", sa1[0]"),
+        (std::vector<uint8_t>{23, 0, 3, static_cast<uint8_t>(~'A'), 0x7D, 0xFF, 9, 1, 0, 1, 0}));
     // Offsets count from the end of the instruction; counts come from the operands.
     EXPECT_EQ(Code("top:\ngoto top"), (std::vector<uint8_t>{110, 0, 0xFA, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(Code("gosubfile \"a\", 1, 2"),
@@ -163,7 +164,8 @@ private:
 
     void Instruction(std::vector<uint8_t>& code, int depth) {
         std::span<const InstructionInfo> table = InstructionTable();
-        const InstructionInfo& info = table[static_cast<size_t>(Below(static_cast<int>(table.size())))];
+        const InstructionInfo& info =
+            table[static_cast<size_t>(Below(static_cast<int>(table.size())))];
         if (info.number == kBlockEnd && depth > 0) {
             return;
         }
