@@ -75,8 +75,6 @@ public:
     virtual void Post(WindowMessage message) = 0;
     // Window thread: sleeps until the next message.
     virtual WindowMessage Wait() = 0;
-    // Window thread: the next message if one is waiting.
-    virtual bool Peek(WindowMessage& message) = 0;
     // Window thread: brings the InputState up to date without taking messages,
     // for loops that wait for a key to be released.
     virtual void PumpInput() = 0;

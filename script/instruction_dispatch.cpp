@@ -38,12 +38,4 @@ const HandlerTable& Handlers() {
     return table;
 }
 
-bool HasImplementedHandler(int number) {
-    if (number < 0 || number >= kInstructionNumberLimit) {
-        return false;
-    }
-    InstructionHandler handler = Handlers()[static_cast<size_t>(number)];
-    return handler != nullptr && handler != &NotBuiltYet;
-}
-
 }  // namespace vornu

@@ -35,7 +35,4 @@ using HandlerTable = std::array<InstructionHandler, 1000>;
 // subsystem is not built yet raise runtime error 20 like undefined numbers do.
 const HandlerTable& Handlers();
 
-// True when `number` has a real handler rather than the placeholder.
-bool HasImplementedHandler(int number);
-
 }  // namespace vornu

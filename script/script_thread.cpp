@@ -1,6 +1,5 @@
 #include "script/script_thread.h"
 
-#include <chrono>
 
 namespace vornu {
 
@@ -52,19 +51,9 @@ void ScriptThreadControl::RequestPause() {
     state_.compare_exchange_strong(expected, kScriptPauseRequested, std::memory_order_acq_rel);
 }
 
-void ScriptThreadControl::WaitUntilParked(const std::function<void()>& service) {
+void ScriptThreadControl::WaitUntilParked() {
     std::unique_lock lock(mutex_);
-    while (state_.load(std::memory_order_acquire) != kScriptParked) {
-        if (service) {
-            lock.unlock();
-            service();
-            lock.lock();
-            if (state_.load(std::memory_order_acquire) == kScriptParked) {
-                break;
-            }
-        }
-        cv_.wait_for(lock, std::chrono::milliseconds(1));
-    }
+    cv_.wait(lock, [&] { return state_.load(std::memory_order_acquire) == kScriptParked; });
 }
 
 void ScriptThreadControl::Release() {

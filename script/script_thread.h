@@ -40,9 +40,8 @@ public:
     // Window thread.
     void Start(std::function<void()> body);
     void RequestPause();
-    // Waits until the script thread has parked; `service` runs every millisecond
-    // meanwhile, so that messages the script thread sends are still answered.
-    void WaitUntilParked(const std::function<void()>& service);
+    // Waits until the script thread has parked.
+    void WaitUntilParked();
     void Release();
     void Terminate();
 

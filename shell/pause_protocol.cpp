@@ -11,7 +11,7 @@ void PauseScriptThread(Runtime& runtime) {
     }
     // The CD audio pause joins here once CD audio exists.
     thread.RequestPause();
-    thread.WaitUntilParked(nullptr);
+    thread.WaitUntilParked();
 }
 
 void ResumeScriptThread(Runtime& runtime) {

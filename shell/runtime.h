@@ -42,7 +42,6 @@ struct ShellState {
     int16_t screen_height = 0;
     int16_t colour_depth = 0;
     bool started = false;
-    int exit_code = 0;
 };
 
 // Everything the running game owns. One object per game; nothing lives in

@@ -73,7 +73,6 @@ int RunGame(Runtime& runtime) {
         file.reset();
     }
     runtime.platform.main_window.Destroy();
-    runtime.shell.exit_code = exit_code;
     return exit_code;
 }
 

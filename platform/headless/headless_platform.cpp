@@ -33,16 +33,6 @@ WindowMessage HeadlessWindowThread::Wait() {
     return message;
 }
 
-bool HeadlessWindowThread::Peek(WindowMessage& message) {
-    std::lock_guard lock(mutex_);
-    if (queue_.empty()) {
-        return false;
-    }
-    message = std::move(queue_.front());
-    queue_.pop_front();
-    return true;
-}
-
 MessageAnswer HeadlessMessageBoxes::Show(const MessageBoxRequest& request) {
     std::lock_guard lock(mutex_);
     shown_.push_back(request);

@@ -30,7 +30,6 @@ class HeadlessWindowThread : public WindowThread {
 public:
     void Post(WindowMessage message) override;
     WindowMessage Wait() override;
-    bool Peek(WindowMessage& message) override;
     void PumpInput() override {
         if (on_pump_input) {
             on_pump_input();

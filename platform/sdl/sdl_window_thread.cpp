@@ -80,16 +80,6 @@ WindowMessage SdlWindowThread::Wait() {
     }
 }
 
-bool SdlWindowThread::Peek(WindowMessage& message) {
-    SDL_Event event{};
-    while (SDL_PollEvent(&event) == 1) {
-        if (Translate(event, message)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void SdlWindowThread::PumpInput() {
     SDL_PumpEvents();
     int count = 0;

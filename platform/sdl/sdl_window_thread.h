@@ -18,7 +18,6 @@ public:
 
     void Post(WindowMessage message) override;
     WindowMessage Wait() override;
-    bool Peek(WindowMessage& message) override;
     void PumpInput() override;
 
     void set_screen(SdlScreen* screen) { screen_ = screen; }
