@@ -23,9 +23,8 @@ ScriptLoadResult ReadScript(Runtime& runtime, std::string_view name) {
     }
     ScriptEntryResult read = ReadScriptEntry(*data, entry->offset);
     if (!read.ok) {
-        result.failure = read.problem == "the data file cannot be opened"
-                             ? ScriptLoadFailure::kDataFileUnopenable
-                             : ScriptLoadFailure::kDamaged;
+        result.failure = read.unopenable ? ScriptLoadFailure::kDataFileUnopenable
+                                         : ScriptLoadFailure::kDamaged;
         result.problem = read.problem;
         return result;
     }

@@ -14,6 +14,12 @@ ScriptEntryResult Refuse(std::string problem) {
     return result;
 }
 
+ScriptEntryResult Unopenable() {
+    ScriptEntryResult result = Refuse("the data file cannot be opened");
+    result.unopenable = true;
+    return result;
+}
+
 bool ReadSizes(ByteReader& reader, int32_t count, std::vector<int32_t>& sizes,
                std::string& problem) {
     sizes.resize(static_cast<size_t>(count));
@@ -77,7 +83,7 @@ ScriptEntryResult ParseScriptEntry(std::span<const uint8_t> bytes) {
 ScriptEntryResult ReadScriptEntry(const std::filesystem::path& data_file, uint32_t offset) {
     std::optional<std::vector<uint8_t>> head = ReadFileRegion(data_file, offset, 4);
     if (!head) {
-        return Refuse("the data file cannot be opened");
+        return Unopenable();
     }
     if (head->size() < 4) {
         return Refuse("the entry lies past the end of the data file");
@@ -90,7 +96,7 @@ ScriptEntryResult ReadScriptEntry(const std::filesystem::path& data_file, uint32
     uint64_t body = static_cast<uint64_t>(code_end) + 16;
     std::optional<std::vector<uint8_t>> bytes = ReadFileRegion(data_file, offset, body);
     if (!bytes) {
-        return Refuse("the data file cannot be opened");
+        return Unopenable();
     }
     if (bytes->size() == body) {
         uint32_t arrays = LoadU32(bytes->data() + code_end + 8);

@@ -24,6 +24,7 @@ inline constexpr int32_t kMaxArrayElements = 1 << 24;
 
 struct ScriptEntryResult {
     bool ok = false;
+    bool unopenable = false;  // the data file itself could not be read
     ScriptEntry entry;
     std::string problem;  // why the entry was refused, for messages and tools
 };
