@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "script/formats/byte_reader.h"
 #include "script/runtime_error.h"
 #include "shell/runtime.h"
 
@@ -25,7 +26,7 @@ inline uint16_t FetchU16(Runtime& runtime) {
     }
     const uint8_t* p = frame.code.data() + frame.position;
     frame.position += 2;
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    return LoadU16(p);
 }
 
 inline int16_t FetchI16(Runtime& runtime) {
@@ -39,20 +40,21 @@ inline int32_t FetchI32(Runtime& runtime) {
     }
     const uint8_t* p = frame.code.data() + frame.position;
     frame.position += 4;
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) |
-                                (static_cast<uint32_t>(p[3]) << 24));
+    return LoadI32(p);
 }
 
-// Moves the position by a relative offset. A target outside the code is kept as
-// an impossible position, so the next read reports the overrun.
+// Where a relative offset leads from `position` in code of `size` bytes. A target
+// outside the code is kept as an impossible position, so the next read reports
+// the overrun.
+inline size_t RelativeTarget(size_t position, size_t size, int32_t offset) {
+    int64_t target = static_cast<int64_t>(position) + offset;
+    return (target < 0 || target > static_cast<int64_t>(size)) ? size_t{UINT32_MAX}
+                                                                 : static_cast<size_t>(target);
+}
+
+// Moves the current position by a relative offset.
 inline void JumpRelative(ScriptFrame& frame, int32_t offset) {
-    int64_t target = static_cast<int64_t>(frame.position) + offset;
-    if (target < 0 || target > static_cast<int64_t>(frame.code.size())) {
-        frame.position = UINT32_MAX;
-    } else {
-        frame.position = static_cast<uint32_t>(target);
-    }
+    frame.position = static_cast<uint32_t>(RelativeTarget(frame.position, frame.code.size(), offset));
 }
 
 }  // namespace vornu

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "script/arithmetic.h"
+#include "script/code_stream.h"
 #include "script/formats/byte_reader.h"
 #include "script/operand_decoder.h"
 
@@ -35,7 +36,7 @@ inline int32_t Second(int32_t, int32_t value) {
     const uint8_t* p = cursor.code + cursor.position;
     switch (p[0]) {
         case 5: {
-            int32_t number = StreamI16(p + 1);
+            int32_t number = LoadI16(p + 1);
             if (static_cast<uint32_t>(number) >= cursor.global_count) {
                 return false;
             }
@@ -50,11 +51,11 @@ inline int32_t Second(int32_t, int32_t value) {
             cursor.position += 2;
             break;
         case 4:
-            value = StreamI16(p + 1);
+            value = LoadI16(p + 1);
             cursor.position += 3;
             break;
         case 7:
-            value = StreamI32(p + 1);
+            value = LoadI32(p + 1);
             cursor.position += 5;
             break;
         default:
@@ -109,12 +110,8 @@ template <Binary op>
     return true;
 }
 
-// A target outside the code becomes an impossible position, as in JumpRelative.
 [[gnu::always_inline]] inline void Jump(OperandCursor& cursor, int32_t offset) {
-    int64_t target = static_cast<int64_t>(cursor.position) + offset;
-    cursor.position = (target < 0 || target > static_cast<int64_t>(cursor.size))
-                          ? static_cast<size_t>(UINT32_MAX)
-                          : static_cast<size_t>(target);
+    cursor.position = RelativeTarget(cursor.position, cursor.size, offset);
 }
 
 [[gnu::always_inline]] inline bool Branch(ScriptMachine& machine, OperandCursor& cursor) {
@@ -125,7 +122,7 @@ template <Binary op>
     }
     const uint8_t* p = cursor.code + cursor.position;
     cursor.position += 8;
-    Jump(cursor, StreamI32(value != 0 ? p : p + 4));
+    Jump(cursor, LoadI32(value != 0 ? p : p + 4));
     return true;
 }
 
@@ -133,7 +130,7 @@ template <Binary op>
     if (cursor.position + 4 > cursor.size) {
         return false;
     }
-    int32_t offset = StreamI32(cursor.code + cursor.position);
+    int32_t offset = LoadI32(cursor.code + cursor.position);
     cursor.position += 4;
     Jump(cursor, offset);
     return true;

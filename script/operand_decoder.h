@@ -1,10 +1,9 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
+#include "script/formats/byte_reader.h"
 #include "shell/runtime.h"
 
 namespace vornu {
@@ -29,25 +28,6 @@ inline OperandCursor MakeCursor(ScriptMachine& machine) {
                          static_cast<uint32_t>(machine.counts.numbers)};
 }
 
-// Unaligned little-endian loads from the stream.
-[[gnu::always_inline]] inline int16_t StreamI16(const uint8_t* p) {
-    uint16_t value;
-    std::memcpy(&value, p, sizeof(value));
-    if constexpr (std::endian::native == std::endian::big) {
-        value = static_cast<uint16_t>((value >> 8) | (value << 8));
-    }
-    return static_cast<int16_t>(value);
-}
-
-[[gnu::always_inline]] inline int32_t StreamI32(const uint8_t* p) {
-    uint32_t value;
-    std::memcpy(&value, p, sizeof(value));
-    if constexpr (std::endian::native == std::endian::big) {
-        value = __builtin_bswap32(value);
-    }
-    return static_cast<int32_t>(value);
-}
-
 // The longest common operand: a type byte and a 32-bit value.
 inline constexpr size_t kCommonOperandMax = 5;
 
@@ -59,7 +39,7 @@ inline constexpr size_t kCommonOperandMax = 5;
     const uint8_t* p = cursor.code + cursor.position;
     switch (p[0]) {
         case 5: {
-            int32_t number = StreamI16(p + 1);
+            int32_t number = LoadI16(p + 1);
             if (static_cast<uint32_t>(number) >= cursor.global_count) {
                 return false;
             }
@@ -73,12 +53,12 @@ inline constexpr size_t kCommonOperandMax = 5;
             cursor.position += 2;
             return true;
         case 4:
-            slot.cell = StreamI16(p + 1);
+            slot.cell = LoadI16(p + 1);
             slot.number = &slot.cell;
             cursor.position += 3;
             return true;
         case 7:
-            slot.cell = StreamI32(p + 1);
+            slot.cell = LoadI32(p + 1);
             slot.number = &slot.cell;
             cursor.position += 5;
             return true;

@@ -38,7 +38,7 @@ void RunInstructions(Runtime& runtime, Stop stop) {
             if (start + 2 > cursor.size) {
                 break;
             }
-            int16_t number = StreamI16(cursor.code + start);
+            int16_t number = LoadI16(cursor.code + start);
             cursor.position = start + 2;
             // The instruction-number register is left to StepInstruction: only runtime
             // errors show it, and no fast instruction raises one.
