@@ -16,14 +16,14 @@ using Binary = int32_t (*)(int32_t, int32_t);
 
 template <Binary op>
 void BinaryInstruction(Runtime& runtime) {
-    DecodeOperands<1, 3>(runtime);
+    DecodeOperands(runtime, 1, 3);
     Num(runtime, 3) = op(Num(runtime, 1), Num(runtime, 2));
 }
 
 // The in-place forms: the value comes first, the variable that changes second.
 template <Binary op>
 void InPlaceInstruction(Runtime& runtime) {
-    DecodeOperands<1, 2>(runtime);
+    DecodeOperands(runtime, 1, 2);
     int32_t& target = Num(runtime, 2);
     target = op(target, Num(runtime, 1));
 }

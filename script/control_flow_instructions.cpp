@@ -34,7 +34,7 @@ void IfZero(Runtime& runtime) {
 }
 
 void Branch(Runtime& runtime) {
-    DecodeOperands<1, 1>(runtime);
+    DecodeOperand(runtime, 1);
     ScriptFrame& frame = *runtime.machine.current;
     size_t position = frame.position;
     if (position + 8 > frame.code.size()) {

@@ -30,42 +30,6 @@ inline int32_t Second(int32_t, int32_t value) {
     return cursor.position + operands * kCommonOperandMax <= cursor.size;
 }
 
-// Decodes a common operand into its slot, as the handler would, and hands back
-// its value or its cell directly so the computation need not read the slot again.
-[[gnu::always_inline]] inline bool Value(OperandCursor& cursor, OperandSlot& slot, int32_t& value) {
-    const uint8_t* p = cursor.code + cursor.position;
-    switch (p[0]) {
-        case 5: {
-            int32_t number = LoadI16(p + 1);
-            if (static_cast<uint32_t>(number) >= cursor.global_count) {
-                return false;
-            }
-            int32_t* cell = cursor.globals + number;
-            slot.number = cell;
-            value = *cell;
-            cursor.position += 3;
-            return true;
-        }
-        case 1:
-            value = static_cast<int8_t>(p[1]);
-            cursor.position += 2;
-            break;
-        case 4:
-            value = LoadI16(p + 1);
-            cursor.position += 3;
-            break;
-        case 7:
-            value = LoadI32(p + 1);
-            cursor.position += 5;
-            break;
-        default:
-            return false;
-    }
-    slot.cell = value;
-    slot.number = &slot.cell;
-    return true;
-}
-
 [[gnu::always_inline]] inline bool Target(OperandCursor& cursor, OperandSlot& slot,
                                           int32_t*& cell) {
     if (!DecodeCommonOperandUnchecked(cursor, slot)) {
@@ -80,8 +44,8 @@ template <Binary op>
     int32_t a = 0;
     int32_t b = 0;
     int32_t* result = nullptr;
-    if (!Room(cursor, 3) || !Value(cursor, machine.slots[1], a) ||
-        !Value(cursor, machine.slots[2], b) || !Target(cursor, machine.slots[3], result)) {
+    if (!Room(cursor, 3) || !DecodeCommonOperandUnchecked(cursor, machine.slots[1], a) ||
+        !DecodeCommonOperandUnchecked(cursor, machine.slots[2], b) || !Target(cursor, machine.slots[3], result)) {
         return false;
     }
     *result = op(a, b);
@@ -92,7 +56,7 @@ template <Binary op>
 [[gnu::always_inline]] inline bool InPlace(ScriptMachine& machine, OperandCursor& cursor) {
     int32_t value = 0;
     int32_t* target = nullptr;
-    if (!Room(cursor, 2) || !Value(cursor, machine.slots[1], value) ||
+    if (!Room(cursor, 2) || !DecodeCommonOperandUnchecked(cursor, machine.slots[1], value) ||
         !Target(cursor, machine.slots[2], target)) {
         return false;
     }
@@ -117,7 +81,7 @@ template <Binary op>
 [[gnu::always_inline]] inline bool Branch(ScriptMachine& machine, OperandCursor& cursor) {
     // An operand and the two offsets.
     int32_t value = 0;
-    if (!Room(cursor, 3) || !Value(cursor, machine.slots[1], value)) {
+    if (!Room(cursor, 3) || !DecodeCommonOperandUnchecked(cursor, machine.slots[1], value)) {
         return false;
     }
     const uint8_t* p = cursor.code + cursor.position;
@@ -140,7 +104,7 @@ template <Binary op>
 // that follows it.
 [[gnu::always_inline]] inline bool IfZero(ScriptMachine& machine, OperandCursor& cursor) {
     int32_t value = 0;
-    if (!Room(cursor, 1) || !Value(cursor, machine.slots[1], value)) {
+    if (!Room(cursor, 1) || !DecodeCommonOperandUnchecked(cursor, machine.slots[1], value)) {
         return false;
     }
     if (value != 0) {

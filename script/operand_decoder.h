@@ -33,9 +33,12 @@ inline constexpr size_t kCommonOperandMax = 5;
 
 // The common operands (immediates and global numeric variables) decode here,
 // inline, for a caller that has made sure kCommonOperandMax bytes are there;
-// false leaves everything else to the general decoder.
+// false leaves everything else to the general decoder. The operand's value comes
+// back too, so that a computation need not read the slot again; callers that do
+// not want it let the compiler drop the read.
 [[gnu::always_inline]] inline bool DecodeCommonOperandUnchecked(OperandCursor& cursor,
-                                                                OperandSlot& slot) {
+                                                                OperandSlot& slot,
+                                                                int32_t& value) {
     const uint8_t* p = cursor.code + cursor.position;
     switch (p[0]) {
         case 5: {
@@ -43,28 +46,36 @@ inline constexpr size_t kCommonOperandMax = 5;
             if (static_cast<uint32_t>(number) >= cursor.global_count) {
                 return false;
             }
-            slot.number = cursor.globals + number;
+            int32_t* cell = cursor.globals + number;
+            slot.number = cell;
+            value = *cell;
             cursor.position += 3;
             return true;
         }
         case 1:
-            slot.cell = static_cast<int8_t>(p[1]);
-            slot.number = &slot.cell;
+            value = static_cast<int8_t>(p[1]);
             cursor.position += 2;
-            return true;
+            break;
         case 4:
-            slot.cell = LoadI16(p + 1);
-            slot.number = &slot.cell;
+            value = LoadI16(p + 1);
             cursor.position += 3;
-            return true;
+            break;
         case 7:
-            slot.cell = LoadI32(p + 1);
-            slot.number = &slot.cell;
+            value = LoadI32(p + 1);
             cursor.position += 5;
-            return true;
+            break;
         default:
             return false;
     }
+    slot.cell = value;
+    slot.number = &slot.cell;
+    return true;
+}
+
+[[gnu::always_inline]] inline bool DecodeCommonOperandUnchecked(OperandCursor& cursor,
+                                                                OperandSlot& slot) {
+    int32_t unused = 0;
+    return DecodeCommonOperandUnchecked(cursor, slot, unused);
 }
 
 [[gnu::always_inline]] inline bool DecodeCommonOperand(OperandCursor& cursor, OperandSlot& slot) {
@@ -76,7 +87,8 @@ inline constexpr size_t kCommonOperandMax = 5;
 
 // Decodes `count` operands of the current frame's stream into slots first,
 // first + 1, ... in stream order, each binding its slot to the operand's storage.
-inline void DecodeOperands(Runtime& runtime, int first, int count) {
+// Inlined, so that the instructions that run most get it unrolled for their count.
+[[gnu::always_inline]] inline void DecodeOperands(Runtime& runtime, int first, int count) {
     ScriptMachine& machine = runtime.machine;
     OperandCursor cursor = MakeCursor(machine);
     int i = 0;
@@ -88,23 +100,6 @@ inline void DecodeOperands(Runtime& runtime, int first, int count) {
     machine.current->position = static_cast<uint32_t>(cursor.position);
     for (; i < count; ++i) {
         DecodeOperandSlow(runtime, first + i);
-    }
-}
-
-// The same for a count known when compiling, for the instructions that run most.
-template <int kFirst, int kCount>
-inline void DecodeOperands(Runtime& runtime) {
-    ScriptMachine& machine = runtime.machine;
-    OperandCursor cursor = MakeCursor(machine);
-    bool common = true;
-    int done = 0;
-    for (int i = 0; i < kCount && common; ++i) {
-        common = DecodeCommonOperand(cursor, machine.slots[kFirst + i]);
-        done += common ? 1 : 0;
-    }
-    machine.current->position = static_cast<uint32_t>(cursor.position);
-    for (int i = done; i < kCount; ++i) {
-        DecodeOperandSlow(runtime, kFirst + i);
     }
 }
 
