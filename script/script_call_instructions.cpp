@@ -61,20 +61,13 @@ void GosubFile(Runtime& runtime) {
     if (result.failure != ScriptLoadFailure::kNone) {
         RaiseScriptLoadFailure(runtime, call.name, result);
     }
-    ScriptMachine& machine = runtime.machine;
-    ScriptFrame* caller = machine.current;
-    uint8_t depth = static_cast<uint8_t>(caller->depth + 1);
+    // Computed in 8 bits: the callee of a LoadedFileSlot frame starts again at 0.
+    uint8_t depth = static_cast<uint8_t>(runtime.machine.current->depth + 1);
     if (depth > kGosubFileLimit) {
         RaiseRuntimeError(runtime, 3, call.name);
     }
-    auto frame = std::make_unique<ScriptFrame>();
-    frame->depth = depth;
-    frame->caller = caller;
-    frame->name = LowerAsciiCp932(call.name);
-    InstallScript(*frame, std::move(result.entry));
-    PassArguments(*frame, std::span<const int32_t>(call.values.data(), call.count));
-    caller->callee = std::move(frame);
-    machine.current = caller->callee.get();
+    PushCalleeFrame(runtime, call.name, depth, std::move(result.entry),
+                    std::span<const int32_t>(call.values.data(), call.count));
 }
 
 // Slot numbers outside 0 to 9 are reported like an empty slot.

@@ -72,21 +72,27 @@ void PassArguments(ScriptFrame& frame, std::span<const int32_t> values) {
     }
 }
 
+void PushCalleeFrame(Runtime& runtime, std::string_view name, uint8_t depth, ScriptEntry&& entry,
+                     std::span<const int32_t> values) {
+    ScriptMachine& machine = runtime.machine;
+    ScriptFrame* caller = machine.current;
+    auto frame = std::make_unique<ScriptFrame>();
+    frame->depth = depth;
+    frame->caller = caller;
+    frame->name = LowerAsciiCp932(name);
+    InstallScript(*frame, std::move(entry));
+    PassArguments(*frame, values);
+    caller->callee = std::move(frame);
+    machine.current = caller->callee.get();
+}
+
 void PushScriptFile(Runtime& runtime, std::string_view name) {
     ScriptLoadResult result = ReadScript(runtime, name);
     if (result.failure != ScriptLoadFailure::kNone) {
         RaiseScriptLoadFailure(runtime, name, result);
     }
-    ScriptMachine& machine = runtime.machine;
-    ScriptFrame* caller = machine.current;
-    auto frame = std::make_unique<ScriptFrame>();
-    frame->depth = static_cast<uint8_t>(caller->depth + 1);
-    frame->caller = caller;
-    frame->name = LowerAsciiCp932(name);
-    InstallScript(*frame, std::move(result.entry));
-    PassArguments(*frame, {});
-    caller->callee = std::move(frame);
-    machine.current = caller->callee.get();
+    PushCalleeFrame(runtime, name, static_cast<uint8_t>(runtime.machine.current->depth + 1),
+                    std::move(result.entry), {});
 }
 
 }  // namespace vornu

@@ -35,6 +35,11 @@ void InstallScript(ScriptFrame& frame, ScriptEntry&& entry);
 // and zeros up to its tenth element. A script that lacks them gets what fits.
 void PassArguments(ScriptFrame& frame, std::span<const int32_t> values);
 
+// Makes a frame running `entry` the callee of the current frame, with the values
+// passed to it, and makes it current.
+void PushCalleeFrame(Runtime& runtime, std::string_view name, uint8_t depth, ScriptEntry&& entry,
+                     std::span<const int32_t> values);
+
 // Pushes the named script as a callee of the current frame, with no arguments,
 // and makes it current (the message-window features run scripts this way).
 void PushScriptFile(Runtime& runtime, std::string_view name);
