@@ -4,6 +4,7 @@
 #include <string>
 
 #include "graphics/bitmap_operations.h"
+#include "script/operand_decoder.h"
 #include "script/runtime_error.h"
 #include "shell/runtime.h"
 
@@ -98,6 +99,10 @@ Bitmap* ResolvePicture(Runtime& runtime, int32_t list, int32_t item) {
     }
     const std::shared_ptr<Bitmap>* entry = GraphicListFor(runtime, list).Entry(item);
     return entry ? entry->get() : nullptr;
+}
+
+Bitmap* ResolvePictureOperand(Runtime& runtime, int slot) {
+    return ResolvePicture(runtime, Num(runtime, slot), Num(runtime, slot + 1));
 }
 
 bool SetAnimation(Runtime& runtime, ImageRecord& image, int32_t first, int32_t count, int32_t step,

@@ -30,6 +30,9 @@ GraphicList& GraphicListFor(Runtime& runtime, int32_t n);
 // Bitmap; the errors of ImageFor and GraphicListFor.
 Bitmap* ResolvePicture(Runtime& runtime, int32_t list, int32_t item);
 
+// The picture an instruction's reference in numeric slots (slot, slot + 1) names.
+Bitmap* ResolvePictureOperand(Runtime& runtime, int slot);
+
 // The frame animation of an Image over the entries of its frames list.
 bool SetAnimation(Runtime& runtime, ImageRecord& image, int32_t first, int32_t count, int32_t step,
                   int32_t wrap, int32_t start);

@@ -13,18 +13,13 @@ namespace vornu {
 
 namespace {
 
-// The picture a reference in slots (slot, slot + 1) names, or null.
-Bitmap* Picture(Runtime& runtime, int slot) {
-    return ResolvePicture(runtime, Num(runtime, slot), Num(runtime, slot + 1));
-}
-
 const PixelFormat& Format(Runtime& runtime) {
     return runtime.display.format;
 }
 
 void Load(Runtime& runtime) {
     DecodeOperands(runtime, 1, 3);
-    Bitmap* picture = Picture(runtime, 1);
+    Bitmap* picture = ResolvePictureOperand(runtime, 1);
     if (picture != nullptr) {
         LoadPicture(runtime, *picture, StrView(runtime, 3));
     }
@@ -32,8 +27,8 @@ void Load(Runtime& runtime) {
 
 void Copy(Runtime& runtime) {
     DecodeOperands(runtime, 1, 11);
-    Bitmap* destination = Picture(runtime, 1);
-    Bitmap* source = Picture(runtime, 7);
+    Bitmap* destination = ResolvePictureOperand(runtime, 1);
+    Bitmap* source = ResolvePictureOperand(runtime, 7);
     if (destination && source) {
         CopyPicture(Format(runtime), *destination, Num(runtime, 3), Num(runtime, 4),
                     Num(runtime, 5), Num(runtime, 6), *source, Num(runtime, 9), Num(runtime, 10),
@@ -43,7 +38,7 @@ void Copy(Runtime& runtime) {
 
 void Fill(Runtime& runtime) {
     DecodeOperands(runtime, 1, 7);
-    if (Bitmap* picture = Picture(runtime, 1)) {
+    if (Bitmap* picture = ResolvePictureOperand(runtime, 1)) {
         FillBitmap(*picture, Format(runtime), Num(runtime, 3), Num(runtime, 4), Num(runtime, 5),
                    Num(runtime, 6), static_cast<uint32_t>(Num(runtime, 7)));
     }
@@ -51,7 +46,7 @@ void Fill(Runtime& runtime) {
 
 void Tint(Runtime& runtime) {
     DecodeOperands(runtime, 1, 8);
-    if (Bitmap* picture = Picture(runtime, 1)) {
+    if (Bitmap* picture = ResolvePictureOperand(runtime, 1)) {
         TintPicture(Format(runtime), *picture, Num(runtime, 3), Num(runtime, 4), Num(runtime, 5),
                     Num(runtime, 6), static_cast<uint32_t>(Num(runtime, 7)), Num(runtime, 8));
     }
@@ -59,8 +54,8 @@ void Tint(Runtime& runtime) {
 
 void Blend(Runtime& runtime, bool use_alpha) {
     DecodeOperands(runtime, 1, 11);
-    Bitmap* destination = Picture(runtime, 1);
-    Bitmap* source = Picture(runtime, 7);
+    Bitmap* destination = ResolvePictureOperand(runtime, 1);
+    Bitmap* source = ResolvePictureOperand(runtime, 7);
     if (destination && source) {
         BlendPicture(Format(runtime), *destination, Num(runtime, 3), Num(runtime, 4),
                      Num(runtime, 5), Num(runtime, 6), *source, Num(runtime, 9), Num(runtime, 10),
@@ -77,20 +72,20 @@ void BlendThroughAlpha(Runtime& runtime) {
 
 void Width(Runtime& runtime) {
     DecodeOperands(runtime, 1, 3);
-    Bitmap* picture = Picture(runtime, 1);
+    Bitmap* picture = ResolvePictureOperand(runtime, 1);
     Num(runtime, 3) = picture && picture->has_surface ? picture->width : 0;
 }
 
 void Height(Runtime& runtime) {
     DecodeOperands(runtime, 1, 3);
-    Bitmap* picture = Picture(runtime, 1);
+    Bitmap* picture = ResolvePictureOperand(runtime, 1);
     Num(runtime, 3) = picture && picture->has_surface ? picture->height : 0;
 }
 
 void Stretch(Runtime& runtime) {
     DecodeOperands(runtime, 1, 13);
-    Bitmap* destination = Picture(runtime, 1);
-    Bitmap* source = Picture(runtime, 7);
+    Bitmap* destination = ResolvePictureOperand(runtime, 1);
+    Bitmap* source = ResolvePictureOperand(runtime, 7);
     if (destination && source) {
         StretchPicture(Format(runtime), *destination, Num(runtime, 3), Num(runtime, 4),
                        Num(runtime, 5), Num(runtime, 6), *source, Num(runtime, 9), Num(runtime, 10),
@@ -100,8 +95,8 @@ void Stretch(Runtime& runtime) {
 
 void PlaceOrCut(Runtime& runtime) {
     DecodeOperands(runtime, 1, 7);
-    Bitmap* destination = Picture(runtime, 1);
-    Bitmap* source = Picture(runtime, 3);
+    Bitmap* destination = ResolvePictureOperand(runtime, 1);
+    Bitmap* source = ResolvePictureOperand(runtime, 3);
     if (destination && source) {
         PlaceOrCutPicture(Format(runtime), *destination, *source, Num(runtime, 5), Num(runtime, 6),
                           Num(runtime, 7) != 0);
@@ -110,7 +105,7 @@ void PlaceOrCut(Runtime& runtime) {
 
 void Text(Runtime& runtime) {
     DecodeOperands(runtime, 1, 5);
-    if (Bitmap* picture = Picture(runtime, 1)) {
+    if (Bitmap* picture = ResolvePictureOperand(runtime, 1)) {
         DrawPictureText(runtime.fonts, Format(runtime), *picture, Num(runtime, 3), Num(runtime, 4),
                         StrView(runtime, 5), runtime.scene.picture_text);
     }
@@ -126,15 +121,15 @@ void SetPictureText(Runtime& runtime) {
 
 void Clear(Runtime& runtime) {
     DecodeOperands(runtime, 1, 3);
-    if (Bitmap* picture = Picture(runtime, 1)) {
+    if (Bitmap* picture = ResolvePictureOperand(runtime, 1)) {
         FillBitmap(*picture, Format(runtime), 0, 0, -1, -1, static_cast<uint32_t>(Num(runtime, 3)));
     }
 }
 
 void DrawAlpha(Runtime& runtime) {
     DecodeOperands(runtime, 1, 10);
-    Bitmap* destination = Picture(runtime, 1);
-    Bitmap* source = Picture(runtime, 7);
+    Bitmap* destination = ResolvePictureOperand(runtime, 1);
+    Bitmap* source = ResolvePictureOperand(runtime, 7);
     if (destination && source) {
         DrawAlphaPicture(Format(runtime), *destination, Num(runtime, 3), Num(runtime, 4),
                          Num(runtime, 5), Num(runtime, 6), *source, Num(runtime, 9),
@@ -144,8 +139,8 @@ void DrawAlpha(Runtime& runtime) {
 
 void CutAlpha(Runtime& runtime) {
     DecodeOperands(runtime, 1, 6);
-    Bitmap* destination = Picture(runtime, 1);
-    Bitmap* source = Picture(runtime, 3);
+    Bitmap* destination = ResolvePictureOperand(runtime, 1);
+    Bitmap* source = ResolvePictureOperand(runtime, 3);
     if (destination && source) {
         CutAlphaPicture(Format(runtime), *destination, *source, Num(runtime, 5), Num(runtime, 6));
     }
@@ -153,7 +148,7 @@ void CutAlpha(Runtime& runtime) {
 
 void Colorize(Runtime& runtime) {
     DecodeOperands(runtime, 1, 7);
-    if (Bitmap* picture = Picture(runtime, 1)) {
+    if (Bitmap* picture = ResolvePictureOperand(runtime, 1)) {
         ColorizePicture(Format(runtime), *picture, Num(runtime, 3), Num(runtime, 4),
                         Num(runtime, 5), Num(runtime, 6), static_cast<uint32_t>(Num(runtime, 7)));
     }

@@ -10,17 +10,13 @@ namespace vornu {
 
 namespace {
 
-Bitmap* Picture(Runtime& runtime, int slot) {
-    return ResolvePicture(runtime, Num(runtime, slot), Num(runtime, slot + 1));
-}
-
 void Present(Runtime& runtime) {
     PresentFrame(runtime);
 }
 
 void Draw(Runtime& runtime) {
     DecodeOperands(runtime, 1, 8);
-    if (Bitmap* source = Picture(runtime, 5)) {
+    if (Bitmap* source = ResolvePictureOperand(runtime, 5)) {
         ScreenDraw(runtime.display.format, runtime.display.back_buffer, Num(runtime, 1),
                    Num(runtime, 2), Num(runtime, 3), Num(runtime, 4), *source, Num(runtime, 7),
                    Num(runtime, 8), runtime.settings.hardware_acceleration != 0);
@@ -29,7 +25,7 @@ void Draw(Runtime& runtime) {
 
 void Stretch(Runtime& runtime) {
     DecodeOperands(runtime, 1, 10);
-    if (Bitmap* source = Picture(runtime, 5)) {
+    if (Bitmap* source = ResolvePictureOperand(runtime, 5)) {
         ScreenStretch(runtime.display.format, runtime.display.back_buffer, Num(runtime, 1),
                       Num(runtime, 2), Num(runtime, 3), Num(runtime, 4), *source, Num(runtime, 7),
                       Num(runtime, 8), Num(runtime, 9), Num(runtime, 10));
@@ -38,7 +34,7 @@ void Stretch(Runtime& runtime) {
 
 void Window(Runtime& runtime) {
     DecodeOperands(runtime, 1, 4);
-    if (Bitmap* source = Picture(runtime, 1)) {
+    if (Bitmap* source = ResolvePictureOperand(runtime, 1)) {
         ScreenWindow(runtime.display.format, runtime.display.back_buffer, *source, Num(runtime, 3),
                      Num(runtime, 4));
     }
@@ -66,7 +62,7 @@ void Tint(Runtime& runtime) {
 
 void Blend(Runtime& runtime) {
     DecodeOperands(runtime, 1, 9);
-    if (Bitmap* source = Picture(runtime, 5)) {
+    if (Bitmap* source = ResolvePictureOperand(runtime, 5)) {
         ScreenBlend(runtime.display.format, runtime.display.back_buffer, Num(runtime, 1),
                     Num(runtime, 2), Num(runtime, 3), Num(runtime, 4), *source, Num(runtime, 7),
                     Num(runtime, 8), Num(runtime, 9));
