@@ -22,24 +22,31 @@ void ClearBackBuffer(Runtime& runtime) {
 // Images 1 to N that exist, are visible and have a picture, sorted by layer and
 // then by bottom edge; equal keys keep their numbers' order.
 std::vector<ImageRecord*> DrawOrder(Runtime& runtime) {
+    struct Entry {
+        int64_t layer;
+        int64_t bottom;
+        ImageRecord* image;
+    };
+    // The keys are taken once: a frame's bitmap is reached through a weak link.
     Scene& scene = runtime.scene;
-    std::vector<ImageRecord*> order;
+    std::vector<Entry> entries;
     for (size_t n = 1; n < scene.images.size(); ++n) {
         ImageRecord* image = scene.images[n].get();
-        if (image != nullptr && image->visible != 0 && image->current_bitmap() != nullptr) {
-            order.push_back(image);
+        Bitmap* bitmap =
+            image != nullptr && image->visible != 0 ? image->current_bitmap() : nullptr;
+        if (bitmap != nullptr) {
+            int64_t y = int64_t{image->y} - (image->fixed == 0 ? scene.scroll_y : 0);
+            entries.push_back(Entry{image->layer, y + bitmap->height, image});
         }
     }
-    auto bottom = [&scene](const ImageRecord* image) {
-        int64_t y = int64_t{image->y} - (image->fixed == 0 ? scene.scroll_y : 0);
-        return y + image->current_bitmap()->height;
-    };
-    std::stable_sort(order.begin(), order.end(), [&](const ImageRecord* a, const ImageRecord* b) {
-        if (a->layer != b->layer) {
-            return a->layer < b->layer;
-        }
-        return bottom(a) < bottom(b);
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.bottom < b.bottom;
     });
+    std::vector<ImageRecord*> order;
+    order.reserve(entries.size());
+    for (const Entry& entry : entries) {
+        order.push_back(entry.image);
+    }
     return order;
 }
 
