@@ -45,10 +45,8 @@ void TextLine(std::string& out, std::string_view key, const ConfigText& text) {
 
 // ---- reading ----
 
-struct Fields {
-    std::map<std::string, std::string> values;
-    std::string error;
-};
+// The key = value lines of a text, by key.
+using Fields = std::map<std::string, std::string>;
 
 // A file shorter or longer than its record: how long it was, or what followed.
 void TailLines(std::string& out, std::span<const uint8_t> bytes, size_t record_bytes,
@@ -60,7 +58,8 @@ void TailLines(std::string& out, std::span<const uint8_t> bytes, size_t record_b
     }
 }
 
-Fields ParseFields(std::string_view text) {
+// The fields of a text, or nothing (and the line that could not be read).
+std::optional<Fields> ParseFields(std::string_view text, std::string& error) {
     Fields fields;
     int line_number = 0;
     size_t start = 0;
@@ -81,8 +80,8 @@ Fields ParseFields(std::string_view text) {
         }
         size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
-            fields.error = "line " + std::to_string(line_number) + ": expected key = value";
-            return fields;
+            error = "line " + std::to_string(line_number) + ": expected key = value";
+            return std::nullopt;
         }
         std::string key(line.substr(first, equals - first));
         while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) {
@@ -90,7 +89,7 @@ Fields ParseFields(std::string_view text) {
         }
         std::string_view value = line.substr(equals + 1);
         size_t value_start = value.find_first_not_of(" \t");
-        fields.values[key] =
+        fields[key] =
             value_start == std::string_view::npos ? "" : std::string(value.substr(value_start));
     }
     return fields;
@@ -101,8 +100,8 @@ public:
     explicit Reader(Fields& fields) : fields_(fields) {}
 
     bool Number(const std::string& key, int64_t& out, bool required = true) {
-        auto it = fields_.values.find(key);
-        if (it == fields_.values.end()) {
+        auto it = fields_.find(key);
+        if (it == fields_.end()) {
             if (required) {
                 return Fail(key + " is missing");
             }
@@ -139,8 +138,8 @@ public:
     }
 
     bool Text(const std::string& key, ConfigText& out) {
-        auto it = fields_.values.find(key);
-        if (it == fields_.values.end()) {
+        auto it = fields_.find(key);
+        if (it == fields_.end()) {
             return Fail(key + " is missing");
         }
         const std::string& value = it->second;
@@ -158,7 +157,7 @@ public:
         out.SetText(*bytes);
         used_.push_back(key);
         std::vector<uint8_t> raw;
-        if (fields_.values.count(key + ".bytes")) {
+        if (fields_.count(key + ".bytes")) {
             if (!Bytes(key + ".bytes", raw) || raw.size() != out.plain.size()) {
                 return Fail(key + ".bytes must hold 50 bytes");
             }
@@ -168,8 +167,8 @@ public:
     }
 
     bool Bytes(const std::string& key, std::vector<uint8_t>& out) {
-        auto it = fields_.values.find(key);
-        if (it == fields_.values.end()) {
+        auto it = fields_.find(key);
+        if (it == fields_.end()) {
             return true;
         }
         out.clear();
@@ -194,9 +193,9 @@ public:
     }
 
     bool Numbers(const std::string& key, std::vector<int64_t>& out) {
-        auto it = fields_.values.find(key);
+        auto it = fields_.find(key);
         out.clear();
-        if (it == fields_.values.end()) {
+        if (it == fields_.end()) {
             return true;
         }
         std::string_view text = it->second;
@@ -221,7 +220,7 @@ public:
 
     // Every key must have been understood: a typo must not pass silently.
     bool CheckAllUsed() {
-        for (const auto& [key, value] : fields_.values) {
+        for (const auto& [key, value] : fields_) {
             if (std::find(used_.begin(), used_.end(), key) == used_.end()) {
                 return Fail("unknown key " + key);
             }
@@ -298,12 +297,11 @@ std::string DumpInstallConfig(std::span<const uint8_t> bytes) {
 }
 
 std::optional<std::vector<uint8_t>> BuildInstallConfig(std::string_view text, std::string& error) {
-    Fields fields = ParseFields(text);
-    if (!fields.error.empty()) {
-        error = fields.error;
+    std::optional<Fields> fields = ParseFields(text, error);
+    if (!fields) {
         return std::nullopt;
     }
-    Reader reader(fields);
+    Reader reader(*fields);
     InstallConfig config;
     int64_t file_bytes = -1;
     std::vector<int64_t> numeric_sizes;
@@ -396,12 +394,11 @@ std::string DumpPlayerSettings(std::span<const uint8_t> bytes) {
 }
 
 std::optional<std::vector<uint8_t>> BuildPlayerSettings(std::string_view text, std::string& error) {
-    Fields fields = ParseFields(text);
-    if (!fields.error.empty()) {
-        error = fields.error;
+    std::optional<Fields> fields = ParseFields(text, error);
+    if (!fields) {
         return std::nullopt;
     }
-    Reader reader(fields);
+    Reader reader(*fields);
     PlayerSettings settings;
     bool ok = true;
     for (size_t list = 0; list < kKeyListCount && ok; ++list) {
