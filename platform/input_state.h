@@ -37,6 +37,36 @@ public:
     bool focused() const { return focused_.load(std::memory_order_acquire); }
     void set_focused(bool focused) { focused_.store(focused, std::memory_order_release); }
 
+    // Whether the player is moving or sizing the main window.
+    bool moving() const { return moving_.load(std::memory_order_acquire); }
+    void set_moving(bool moving) { moving_.store(moving, std::memory_order_release); }
+
+    // The first joystick or gamepad: axes scaled to -1000..1000, buttons 0 to 19.
+    bool joystick_present() const { return joystick_present_.load(std::memory_order_acquire); }
+    void set_joystick_present(bool present) {
+        joystick_present_.store(present, std::memory_order_release);
+    }
+    int32_t joystick_x() const { return joystick_x_.load(std::memory_order_acquire); }
+    int32_t joystick_y() const { return joystick_y_.load(std::memory_order_acquire); }
+    void set_joystick_axes(int32_t x, int32_t y) {
+        joystick_x_.store(x, std::memory_order_release);
+        joystick_y_.store(y, std::memory_order_release);
+    }
+    bool JoystickButtonDown(int button) const {
+        return button >= 0 && button < 20 &&
+               ((joystick_buttons_.load(std::memory_order_acquire) >> button) & 1);
+    }
+    void SetJoystickButton(int button, bool down) {
+        if (button < 0 || button >= 20) {
+            return;
+        }
+        if (down) {
+            joystick_buttons_.fetch_or(1u << button, std::memory_order_acq_rel);
+        } else {
+            joystick_buttons_.fetch_and(~(1u << button), std::memory_order_acq_rel);
+        }
+    }
+
     // The pointer in game-screen pixels, (-1, -1) outside the game screen.
     int32_t mouse_x() const { return mouse_x_.load(std::memory_order_acquire); }
     int32_t mouse_y() const { return mouse_y_.load(std::memory_order_acquire); }
@@ -48,6 +78,11 @@ public:
 private:
     std::array<std::atomic<uint32_t>, 8> words_{};
     std::atomic<bool> focused_{true};
+    std::atomic<bool> moving_{false};
+    std::atomic<bool> joystick_present_{false};
+    std::atomic<int32_t> joystick_x_{0};
+    std::atomic<int32_t> joystick_y_{0};
+    std::atomic<uint32_t> joystick_buttons_{0};
     std::atomic<int32_t> mouse_x_{-1};
     std::atomic<int32_t> mouse_y_{-1};
 };

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "graphics/display.h"
+#include "graphics/interaction_state.h"
+#include "graphics/message_text_state.h"
 #include "graphics/scene.h"
+#include "input/input_system.h"
 #include "platform/fonts/font_engine.h"
 #include "platform/platform.h"
 #include "platform/portable/game_files.h"
@@ -70,6 +73,9 @@ struct Runtime {
     Display display;
     Scene scene;
     FontEngine fonts;  // used on the script thread only
+    TextState text;
+    InteractionState interaction;
+    InputSystem input;
 
     MenuState menu;
     ShellState shell;

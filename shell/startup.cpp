@@ -79,6 +79,7 @@ std::optional<int> ReadPlayerSettings(Runtime& runtime) {
     runtime.attenuations = Attenuations{Attenuation(settings.bgm_volume_ratio),
                                         Attenuation(settings.sound_effect_volume_ratio),
                                         Attenuation(settings.voice_volume_ratio)};
+    runtime.text.message_speed.store(settings.message_speed);
     return std::nullopt;
 }
 

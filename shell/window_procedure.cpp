@@ -1,5 +1,6 @@
 #include "shell/window_procedure.h"
 
+#include "input/key_lists.h"
 #include "script/frame_chain.h"
 #include "shell/message_boxes.h"
 #include "shell/pause_protocol.h"
@@ -37,6 +38,7 @@ int64_t OnCloseRequested(Runtime& runtime) {
 }  // namespace
 
 int64_t WindowProcedure(Runtime& runtime, const WindowMessage& message) {
+    ReleaseHeldInputs(runtime);
     CheckScreenshotKey(runtime);
     switch (message.id) {
         case MSG_RUNTIME_ERROR:
