@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "effects/alpha_masked_blit.h"
+#include "effects/effect_drawing.h"
+#include "effects/effect_stepping.h"
 #include "graphics/bitmap_operations.h"
 #include "graphics/blitter.h"
 #include "graphics/display.h"
@@ -116,17 +118,16 @@ void DrawRecordPlain(Runtime& runtime, const ImageRecord& record) {
 
 void DrawImage(Runtime& runtime, ImageRecord& image, bool advance) {
     if (advance) {
-        // The first advancing frame after an effect is set shows it as it was set.
-        if (image.effect.first_frame != 0) {
-            image.effect.first_frame = 0;
-        }
+        AdvanceEffect(runtime, image);
         if (image.animating != 0) {
             StepAnimation(runtime, image);
         }
     }
-    // Effects other than none are drawn by the effect kinds; none of them can be
-    // set yet, so every Image is drawn plainly.
-    DrawRecordPlain(runtime, image);
+    if (image.effect.kind == 0) {
+        DrawRecordPlain(runtime, image);
+    } else {
+        DrawEffect(runtime, image);
+    }
 }
 
 void ComposeFrame(Runtime& runtime, bool advance, bool present) {

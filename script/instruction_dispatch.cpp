@@ -21,7 +21,8 @@ HandlerTable BuildHandlers() {
     const std::span<const HandlerEntry> groups[] = {
         ArithmeticHandlers(), ControlFlowHandlers(), ScriptCallHandlers(), DataFileHandlers(),
         SystemHandlers(),     TimerHandlers(),       ImageHandlers(),      PictureHandlers(),
-        ScreenHandlers(),     GraphicListHandlers(),
+        ScreenHandlers(),     GraphicListHandlers(), EffectHandlers(),     InputHandlers(),
+        MessageHandlers(),    ClickWaitHandlers(),   SaveHandlers(),
     };
     for (std::span<const HandlerEntry> group : groups) {
         for (const HandlerEntry& entry : group) {

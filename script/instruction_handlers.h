@@ -28,6 +28,11 @@ std::span<const HandlerEntry> ImageHandlers();
 std::span<const HandlerEntry> PictureHandlers();
 std::span<const HandlerEntry> ScreenHandlers();
 std::span<const HandlerEntry> GraphicListHandlers();
+std::span<const HandlerEntry> EffectHandlers();
+std::span<const HandlerEntry> InputHandlers();
+std::span<const HandlerEntry> MessageHandlers();
+std::span<const HandlerEntry> ClickWaitHandlers();
+std::span<const HandlerEntry> SaveHandlers();
 
 using HandlerTable = std::array<InstructionHandler, 1000>;
 
