@@ -1,8 +1,10 @@
 // Draws the demo game's pictures: a wide night sky, hills, glowing orbs, a
-// bouncing ball's animation strip and a message-window frame. Everything is
+// bouncing ball's animation strip, window frames, the choice highlight and the
+// click-wait cursor. Everything is
 // computed here, so the demo carries no art from elsewhere.
 //
-//   demo-art OUTPUT_DIR      writes sky.png, hills.png, orb.png, ball.png, panel.png
+//   demo-art OUTPUT_DIR      writes sky.png, hills.png, orb.png, ball.png, panel.png,
+//                            window.png, highlight.png, cursor.png
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -139,6 +141,59 @@ RgbaPicture Panel() {
     return panel;
 }
 
+// The message window's frame across the bottom of the screen, keyed on magenta.
+RgbaPicture MessageFrame() {
+    RgbaPicture frame = RgbaPicture::Create(600, 130);
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            bool outer = x < 2 || y < 2 || x >= 598 || y >= 128;
+            bool inner = x < 5 || y < 5 || x >= 595 || y >= 125;
+            if (outer) {
+                Put(frame, x, y, 120, 110, 80);
+            } else if (inner) {
+                Put(frame, x, y, 240, 220, 160);
+            } else if ((x + y) % 2 == 0) {
+                Put(frame, x, y, 16, 16, 48);
+            } else {
+                Put(frame, x, y, 255, 0, 255);
+            }
+        }
+    }
+    return frame;
+}
+
+// The bar laid over the chosen line: a soft pale glow, brightest in the middle.
+RgbaPicture Highlight() {
+    RgbaPicture bar = RgbaPicture::Create(320, 28);
+    for (int y = 0; y < bar.height; ++y) {
+        double across = 1 - std::abs(y - 13.5) / 14.0;
+        for (int x = 0; x < bar.width; ++x) {
+            double along = std::clamp(std::min(x, 319 - x) / 24.0, 0.0, 1.0);
+            Put(bar, x, y, 150, 190, 255, static_cast<int>(150 * across * along));
+        }
+    }
+    return bar;
+}
+
+// Four 16 × 16 frames of the click-wait cursor: a small triangle bobbing down.
+RgbaPicture CursorStrip() {
+    RgbaPicture strip = RgbaPicture::Create(64, 16);
+    for (size_t i = 0; i < strip.rgba.size(); i += 4) {
+        strip.rgba[i] = 255;
+        strip.rgba[i + 1] = 0;
+        strip.rgba[i + 2] = 255;
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        int top = 2 + frame;
+        for (int row = 0; row < 8; ++row) {
+            for (int x = 2 + row; x < 14 - row; ++x) {
+                Put(strip, frame * 16 + x, top + row, 250, 230, 140);
+            }
+        }
+    }
+    return strip;
+}
+
 bool Write(const std::filesystem::path& folder, const char* name, const RgbaPicture& picture,
            bool with_alpha) {
     std::string error;
@@ -162,6 +217,9 @@ int main(int argc, char** argv) {
     bool ok = Write(folder, "sky.png", Sky(), false) && Write(folder, "hills.png", Hills(), true) &&
               Write(folder, "orb.png", Orb(255, 200, 90), true) &&
               Write(folder, "ball.png", BallStrip(), false) &&
-              Write(folder, "panel.png", Panel(), false);
+              Write(folder, "panel.png", Panel(), false) &&
+              Write(folder, "window.png", MessageFrame(), false) &&
+              Write(folder, "highlight.png", Highlight(), true) &&
+              Write(folder, "cursor.png", CursorStrip(), false);
     return ok ? 0 : 1;
 }
