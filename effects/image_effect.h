@@ -14,6 +14,8 @@ struct ImageEffect {
     std::array<uint8_t, 3> padding{};
 
     void Clear() { *this = ImageEffect{}; }
+
+    bool operator==(const ImageEffect&) const = default;
 };
 
 }  // namespace vornu
