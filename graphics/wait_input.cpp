@@ -1,0 +1,45 @@
+#include "graphics/wait_input.h"
+
+#include "input/key_lists.h"
+#include "script/step.h"
+#include "shell/runtime.h"
+
+namespace vornu {
+
+MousePoint ReadMouse(Runtime& runtime) {
+    const InputState& input = runtime.platform.input;
+    if (!input.focused() || input.moving()) {
+        return MousePoint{};
+    }
+    return MousePoint{input.mouse_x(), input.mouse_y()};
+}
+
+bool Contains(const ScreenRect& rect, MousePoint point) {
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+           point.y < rect.bottom;
+}
+
+void WaitForRelease(Runtime& runtime, std::initializer_list<int32_t> lists) {
+    for (;;) {
+        bool pressed = false;
+        for (int32_t list : lists) {
+            pressed = KeyListDown(runtime, list) || pressed;
+        }
+        if (!pressed) {
+            return;
+        }
+        PollPause(runtime);
+        runtime.clock().Sleep(1);
+    }
+}
+
+bool SkipKeyDown(Runtime& runtime) {
+    return KeyListDown(runtime, kListSkip);
+}
+
+void EndWaitRound(Runtime& runtime) {
+    PollPause(runtime);
+    IdleThrottle(runtime);
+}
+
+}  // namespace vornu

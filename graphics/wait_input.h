@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "graphics/interaction_state.h"
+
+namespace vornu {
+
+struct Runtime;
+
+// The key lists' roles in the click waits, choices and hide mode.
+inline constexpr int32_t kListDecide = 1;
+inline constexpr int32_t kListCancel = 2;
+inline constexpr int32_t kListPrevious = 3;
+inline constexpr int32_t kListNext = 4;
+inline constexpr int32_t kListSkip = 7;
+inline constexpr int32_t kListButton = 8;
+
+struct MousePoint {
+    int32_t x = -1;
+    int32_t y = -1;
+};
+
+// The pointer in game-screen pixels; (-1, -1) without the focus, while the
+// window is being moved, or off the game screen.
+MousePoint ReadMouse(Runtime& runtime);
+
+// Left and top edges inside, right and bottom outside.
+bool Contains(const ScreenRect& rect, MousePoint point);
+
+// Returns once no input of the lists is pressed, answering pause requests
+// meanwhile; a held key costs a millisecond's sleep per poll, never a spin.
+void WaitForRelease(Runtime& runtime, std::initializer_list<int32_t> lists);
+
+// Whether the skip key list is pressed now.
+bool SkipKeyDown(Runtime& runtime);
+
+// The end of every round of a waiting loop: pause requests are answered, and a
+// round whose polls all found something pressed still cannot spin.
+void EndWaitRound(Runtime& runtime);
+
+}  // namespace vornu
