@@ -24,25 +24,26 @@ struct ChoiceCase {
 
 void RunChoice(const ChoiceCase& c) {
     SCOPED_TRACE(c.name);
-    TestGame game = InteractionGame("image_load 5, \"bar\", 0, 0, 3, 0\n"
-                                    "image_load 6, \"red\", 0, 0, 0, 1\n"
-                                    "image_visible 6, 1\n"
-                                    "skip_button_image 6\n"
-                                    "choice_highlight 5\n"
-                                    "choice_window " +
-                                    std::to_string(c.choice_window) +
-                                    "\n"
-                                    "text_skip 1\n"
-                                    "wait 1\n"
-                                    "choose n100, " +
-                                    std::to_string(c.cancellable) +
-                                    "\n"
-                                    "image_get_y 5, n101\n"
-                                    "image_get_visible 5, n102\n"
-                                    "image_get_visible 6, n103\n"
-                                    "get_text_skip n104\n"
-                                    "frame 0\n"
-                                    "end\n");
+    TestGame game = InteractionGame(
+        "image_load 5, \"bar\", 0, 0, 3, 0\n"
+        "image_load 6, \"red\", 0, 0, 0, 1\n"
+        "image_visible 6, 1\n"
+        "skip_button_image 6\n"
+        "choice_highlight 5\n"
+        "choice_window " +
+        std::to_string(c.choice_window) +
+        "\n"
+        "text_skip 1\n"
+        "wait 1\n"
+        "choose n100, " +
+        std::to_string(c.cancellable) +
+        "\n"
+        "image_get_y 5, n101\n"
+        "image_get_visible 5, n102\n"
+        "image_get_visible 6, n103\n"
+        "get_text_skip n104\n"
+        "frame 0\n"
+        "end\n");
     int32_t window_visible = -1;
     int32_t count_after = -1;
     InputTimeline input;
@@ -74,19 +75,14 @@ void RunChoice(const ChoiceCase& c) {
 TEST(ChoiceSelection, PointerAndKeysPickALine) {
     const ChoiceCase cases[] = {
         {"the pointer on the second line", 3, 0, 1,
-         [](InputTimeline& in) {
-             in.Mouse(0, 0, 150, kLineY[1]).Press(0, 20, kEnter);
-         },
-         2, 224},
+         [](InputTimeline& in) { in.Mouse(0, 0, 150, kLineY[1]).Press(0, 20, kEnter); }, 2, 224},
         {"the decide list with nothing selected does nothing", 3, 0, 1,
          [](InputTimeline& in) {
              in.Press(0, 10, kEnter).Mouse(0, 20, 150, kLineY[2]).Press(0, 20, kEnter);
          },
          3, 244},
         {"previous from nothing is the last, next then wraps to the first", 3, 0, 1,
-         [](InputTimeline& in) {
-             in.Press(0, 10, kUp).Press(0, 20, kDown).Press(0, 20, kEnter);
-         },
+         [](InputTimeline& in) { in.Press(0, 10, kUp).Press(0, 20, kDown).Press(0, 20, kEnter); },
          1, 204},
         {"previous held repeats every 100 ms", 3, 0, 1,
          [](InputTimeline& in) {
@@ -102,8 +98,8 @@ TEST(ChoiceSelection, PointerAndKeysPickALine) {
                  .Press(0, 20, kEnter);
          },
          1, 204},
-        {"cancel when cancellable", 3, 1, 1, [](InputTimeline& in) { in.Press(0, 10, kEscape); },
-         0, -1},
+        {"cancel when cancellable", 3, 1, 1, [](InputTimeline& in) { in.Press(0, 10, kEscape); }, 0,
+         -1},
         {"cancel ignored otherwise", 3, 0, 1,
          [](InputTimeline& in) {
              in.Press(0, 10, kEscape).Press(0, 20, kDown).Press(0, 20, kEnter);

@@ -250,10 +250,10 @@ TEST(ClickWait, CursorSitsAtTheCurrentWindowsCorner) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestGame game = InteractionGame("glist_new 1\nglist_add 1, \"blue\"\nglist_add 1, \"red\"\n"
-                                        "clickwait_frames " +
-                                        std::to_string(c.list) +
-                                        "\nwait 1\nclick_wait\nclick_wait_clear\nwait 1\nend\n");
+        TestGame game = InteractionGame(
+            "glist_new 1\nglist_add 1, \"blue\"\nglist_add 1, \"red\"\n"
+            "clickwait_frames " +
+            std::to_string(c.list) + "\nwait 1\nclick_wait\nclick_wait_clear\nwait 1\nend\n");
         int32_t x = -1;
         int32_t y = -1;
         int32_t animating = -1;
@@ -304,6 +304,25 @@ TEST(ClickWait, CursorSitsAtTheCurrentWindowsCorner) {
     }
 }
 
+// A menu script that drops its callers has nothing to return to: it carries on
+// as the game's script.
+TEST(ClickWait, AMenuScriptThatDropsItsCallersTakesOver) {
+    TestGame game = InteractionGame("menu_script \"menu\"\nclick_wait\nset 1, n100\nend\n");
+    game.AddScript("menu", R"(
+        .numeric_vars 1
+        .numeric_array 10
+        drop_callers
+        set 7, n101
+        end
+    )");
+    InputTimeline input;
+    input.Press(kClickWait, 10, kEscape);
+    HeadlessRun run = input.Run(game);
+    ASSERT_FALSE(run.runtime->error.raised) << run.ErrorText();
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.Number(101), 7);
+    EXPECT_EQ(run.Number(100), 0);
+}
 
 // The window thread can park the script thread in every loop of the waits: the
 // close box, which pauses the game to ask, ends each of these for good.
@@ -318,14 +337,10 @@ TEST(ClickWait, EveryWaitLoopAnswersAPauseRequest) {
         {"decide list held", "click_wait\nend\n",
          [](InputTimeline& in) { in.Key(kClickWait, 10, kEnter, true); }},
         {"button held", "menu_button_rect 0, 0, 50, 50\nclick_wait\nend\n",
-         [](InputTimeline& in) {
-             in.Mouse(kClickWait, 10, 10, 10).Key(0, 10, kLeftButton, true);
-         }},
+         [](InputTimeline& in) { in.Mouse(kClickWait, 10, 10, 10).Key(0, 10, kLeftButton, true); }},
         {"hide mode", "drag_range 700, 480\nclick_wait\nend\n",
          [](InputTimeline& in) {
-             in.Press(kClickWait, 10, kEscape)
-                 .Mouse(0, 10, 10, 10)
-                 .Key(0, 10, kLeftButton, true);
+             in.Press(kClickWait, 10, kEscape).Mouse(0, 10, 10, 10).Key(0, 10, kLeftButton, true);
          }},
         {"choice", "choice_window 1\nwait 1\nchoose n100, 0\nend\n",
          [](InputTimeline& in) {
