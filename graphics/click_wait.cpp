@@ -24,6 +24,11 @@ ImageRecord* ClickWaitCursor(Runtime& runtime) {
     return windows.empty() ? nullptr : windows[0].get();
 }
 
+bool HasCursorFrames(Runtime& runtime) {
+    const ImageRecord* cursor = ClickWaitCursor(runtime);
+    return cursor != nullptr && runtime.scene.graphic_list(cursor->frames_list) != nullptr;
+}
+
 // The cursor swings over its whole list, its picture's bottom-right corner on
 // the current window's. Without a current window it stays where it was.
 void StartCursor(Runtime& runtime) {
@@ -121,7 +126,11 @@ void ClickWait(Runtime& runtime) {
         }
         if (frame_watch.Elapsed(clock) > kCursorFrameMs) {
             frame_watch.Start(clock);
-            RefreshFromScene(runtime, true);
+            // Without a cursor to step and draw, the refresh would present the
+            // very frame that is shown already.
+            if (HasCursorFrames(runtime)) {
+                RefreshFromScene(runtime, true);
+            }
         }
         if (KeyListDown(runtime, kListDecide) && !OnAButton(runtime)) {
             WaitForRelease(runtime, {kListDecide});
@@ -130,7 +139,8 @@ void ClickWait(Runtime& runtime) {
             }
             return;
         }
-        EndWaitRound(runtime);
+        // Rest no longer than the cursor's next frame is due.
+        EndWaitRound(runtime, kCursorFrameMs + 1 - frame_watch.Elapsed(clock));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "graphics/wait_input.h"
 
+#include <algorithm>
+
 #include "input/key_lists.h"
 #include "script/step.h"
 #include "shell/runtime.h"
@@ -28,8 +30,7 @@ void WaitForRelease(Runtime& runtime, std::initializer_list<int32_t> lists) {
         if (!pressed) {
             return;
         }
-        PollPause(runtime);
-        runtime.clock().Sleep(1);
+        EndWaitRound(runtime);
     }
 }
 
@@ -37,9 +38,9 @@ bool SkipKeyDown(Runtime& runtime) {
     return KeyListDown(runtime, kListSkip);
 }
 
-void EndWaitRound(Runtime& runtime) {
+void EndWaitRound(Runtime& runtime, int32_t rest_ms) {
     PollPause(runtime);
-    IdleThrottle(runtime);
+    runtime.clock().Sleep(static_cast<uint32_t>(std::clamp(rest_ms, 1, kWaitRoundRestMs)));
 }
 
 }  // namespace vornu

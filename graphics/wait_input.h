@@ -30,14 +30,20 @@ MousePoint ReadMouse(Runtime& runtime);
 bool Contains(const ScreenRect& rect, MousePoint point);
 
 // Returns once no input of the lists is pressed, answering pause requests
-// meanwhile; a held key costs a millisecond's sleep per poll, never a spin.
+// meanwhile; a held key costs a rest per poll, never a spin.
 void WaitForRelease(Runtime& runtime, std::initializer_list<int32_t> lists);
 
 // Whether the skip key list is pressed now.
 bool SkipKeyDown(Runtime& runtime);
 
-// The end of every round of a waiting loop: pause requests are answered, and a
-// round whose polls all found something pressed still cannot spin.
-void EndWaitRound(Runtime& runtime);
+// How long a round of a waiting loop rests at most. Polling every millisecond
+// would cost a wake-up per millisecond for nothing: a few milliseconds more
+// between polls are not felt, and a wait then costs next to no processor time.
+inline constexpr int32_t kWaitRoundRestMs = 10;
+
+// The end of every round of a waiting loop: pause requests are answered, and the
+// round rests `rest_ms` (1 to kWaitRoundRestMs), so that no round can spin even
+// when all its polls find something pressed.
+void EndWaitRound(Runtime& runtime, int32_t rest_ms = kWaitRoundRestMs);
 
 }  // namespace vornu

@@ -19,7 +19,7 @@ InputTimeline& InputTimeline::Key(int16_t during, uint32_t after_ms, int virtual
 
 InputTimeline& InputTimeline::Press(int16_t during, uint32_t after_ms, int virtual_key) {
     Key(during, after_ms, virtual_key, true);
-    return Key(0, 10, virtual_key, false);
+    return Key(0, 30, virtual_key, false);
 }
 
 InputTimeline& InputTimeline::Mouse(int16_t during, uint32_t after_ms, int32_t x, int32_t y) {

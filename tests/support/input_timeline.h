@@ -20,7 +20,7 @@ public:
 
     InputTimeline& Then(int16_t during, uint32_t after_ms, Action action);
     InputTimeline& Key(int16_t during, uint32_t after_ms, int virtual_key, bool down);
-    // Down, and up again 10 ms later.
+    // Down, and up again 30 ms later: a quick click.
     InputTimeline& Press(int16_t during, uint32_t after_ms, int virtual_key);
     InputTimeline& Mouse(int16_t during, uint32_t after_ms, int32_t x, int32_t y);
 
