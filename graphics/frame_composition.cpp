@@ -58,6 +58,12 @@ void CopyWhole(Surface& destination, const Surface& source) {
              KeyMode::kOpaque, 0);
 }
 
+void SleepAfterFrame(Runtime& runtime) {
+    runtime.clock().Sleep(1);
+}
+
+}  // namespace
+
 void DrawMessageWindows(Runtime& runtime) {
     std::vector<std::unique_ptr<ImageRecord>>& windows = runtime.scene.message_windows;
     for (size_t n = 1; n < windows.size(); ++n) {
@@ -67,11 +73,13 @@ void DrawMessageWindows(Runtime& runtime) {
     }
 }
 
-void SleepAfterFrame(Runtime& runtime) {
-    runtime.clock().Sleep(1);
+void CopyScreenImageToBackBuffer(Runtime& runtime) {
+    ImageRecord* screen_image = runtime.scene.image(0);
+    Bitmap* bitmap = screen_image ? screen_image->current_bitmap() : nullptr;
+    if (bitmap != nullptr && bitmap->drawable()) {
+        CopyWhole(runtime.display.back_buffer, bitmap->surface);
+    }
 }
-
-}  // namespace
 
 void DrawRecordPlain(Runtime& runtime, const ImageRecord& record) {
     const Bitmap* bitmap = record.current_bitmap();
@@ -175,11 +183,7 @@ void RefreshFromScene(Runtime& runtime, bool with_cursor) {
     if (!runtime.display.ready) {
         return;
     }
-    ImageRecord* screen_image = runtime.scene.image(0);
-    Bitmap* bitmap = screen_image ? screen_image->current_bitmap() : nullptr;
-    if (bitmap != nullptr && bitmap->drawable()) {
-        CopyWhole(runtime.display.back_buffer, bitmap->surface);
-    }
+    CopyScreenImageToBackBuffer(runtime);
     DrawMessageWindows(runtime);
     std::vector<std::unique_ptr<ImageRecord>>& windows = runtime.scene.message_windows;
     if (with_cursor && !windows.empty() && windows[0] &&

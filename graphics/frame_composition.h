@@ -18,6 +18,12 @@ void CaptureScene(Runtime& runtime);
 // asked), presented: the cheap frame used while text is written out.
 void RefreshFromScene(Runtime& runtime, bool with_cursor);
 
+// The captured scene (the screen image's Bitmap) back on the back buffer, unkeyed.
+void CopyScreenImageToBackBuffer(Runtime& runtime);
+
+// The visible message windows 1 to M, in number order, over what is drawn.
+void DrawMessageWindows(Runtime& runtime);
+
 // One Image, with its animation step when advancing.
 void DrawImage(Runtime& runtime, ImageRecord& image, bool advance);
 

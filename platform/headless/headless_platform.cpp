@@ -9,11 +9,17 @@ namespace vornu {
 
 void HeadlessClock::Sleep(uint32_t delay_ms) {
     Advance(delay_ms);
+    if (on_sleep) {
+        on_sleep();
+    }
     std::this_thread::yield();
 }
 
 void HeadlessClock::Relax() {
     Advance(1);
+    if (on_sleep) {
+        on_sleep();
+    }
     std::this_thread::yield();
 }
 

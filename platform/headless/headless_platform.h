@@ -21,6 +21,10 @@ public:
     void Advance(uint32_t delay_ms) { ticks_.fetch_add(delay_ms, std::memory_order_acq_rel); }
     void Set(uint32_t ticks) { ticks_.store(ticks, std::memory_order_release); }
 
+    // Called on the sleeping thread after every sleep and relax, so that a test
+    // can change what the game sees as its time passes. Set before the run.
+    std::function<void()> on_sleep;
+
 private:
     std::atomic<uint32_t> ticks_{1000};
 };

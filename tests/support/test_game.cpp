@@ -136,6 +136,9 @@ HeadlessRun RunHeadless(const TestGame& game, const RunOptions& options) {
         options.prepare(*run.platform);
     }
     run.runtime = std::make_unique<Runtime>(run.platform->platform, game.dir());
+    if (options.attach) {
+        options.attach(*run.runtime);
+    }
     // A watchdog asks the game to close when a test's script never ends.
     std::atomic<bool> finished{false};
     std::atomic<bool> fired{false};

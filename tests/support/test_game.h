@@ -69,6 +69,8 @@ struct HeadlessRun {
 
 struct RunOptions {
     std::function<void(HeadlessPlatform&)> prepare;
+    // Once the runtime exists, before the game starts.
+    std::function<void(Runtime&)> attach;
     std::chrono::milliseconds timeout{20000};
 };
 
