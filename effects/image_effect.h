@@ -16,4 +16,6 @@ struct ImageEffect {
     void Clear() { *this = ImageEffect{}; }
 };
 
+static_assert(sizeof(ImageEffect) == 40, "the effect block is 40 bytes in save files");
+
 }  // namespace vornu
