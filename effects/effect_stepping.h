@@ -1,9 +1,10 @@
 #pragma once
 
+#include "graphics/image_record.h"
+
 namespace vornu {
 
 struct Runtime;
-struct ImageRecord;
 
 // Moves the Image's effect on by one step by the rule of its kind; kind 0 does
 // nothing. Clears the effect when it has run its course or freezes it in its
@@ -14,5 +15,21 @@ void StepEffect(Runtime& runtime, ImageRecord& image);
 // after a setup only clears the first-frame flag; later ones step a running
 // effect.
 void AdvanceEffect(Runtime& runtime, ImageRecord& image);
+
+// Whether the effect still has to be stepped.
+inline bool EffectRunning(const ImageRecord& image) {
+    return image.effect_active != 0;
+}
+
+// The Image is drawn plainly again.
+inline void ClearEffect(ImageRecord& image) {
+    image.effect.Clear();
+    image.effect_active = 0;
+}
+
+// The effect keeps drawing the state it has reached.
+inline void FreezeEffect(ImageRecord& image) {
+    image.effect_active = 0;
+}
 
 }  // namespace vornu

@@ -18,4 +18,6 @@ struct ImageEffect {
     bool operator==(const ImageEffect&) const = default;
 };
 
+static_assert(sizeof(ImageEffect) == 40, "the effect block is 40 bytes in save files");
+
 }  // namespace vornu
