@@ -42,10 +42,12 @@ struct Grid {
     }
 };
 
-// Waits until no input of the list is pressed; a key held for long still moves
-// the pointer only once.
+// Waits until no input of the list is pressed, so that a key held for long still
+// moves the pointer only once. A poll that finds the key still down does not
+// sleep by itself; the wait does, rather than spin for as long as it is held.
 void WaitForRelease(Runtime& runtime, int32_t list) {
     while (KeyListDown(runtime, list)) {
+        runtime.clock().Sleep(1);
         PollPause(runtime);
     }
 }
