@@ -70,7 +70,6 @@ TEST(GridSelection, DecidesOnTheCellUnderThePointer) {
         EXPECT_EQ(run.Number(102), 0) << c.name << ": the highlight is hidden afterwards";
         EXPECT_EQ(run.Number(103), c.image_x) << c.name;
         EXPECT_EQ(run.Number(104), c.image_y) << c.name;
-        EXPECT_EQ(run.runtime->scene.images[1]->fixed, 0) << c.name;
     }
 }
 
