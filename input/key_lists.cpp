@@ -1,5 +1,6 @@
 #include "input/key_lists.h"
 
+#include "input/mouse.h"
 #include "shell/runtime.h"
 
 namespace vornu {
@@ -25,7 +26,7 @@ bool JoystickCodeDown(const InputState& input, int32_t code) {
 }
 
 bool IsMouseButton(int32_t code) {
-    return code == 1 || code == 2 || code == 4;
+    return code == VK_LBUTTON || code == VK_RBUTTON || code == VK_MBUTTON;
 }
 
 const KeyList* FindKeyList(Runtime& runtime, int32_t list) {
@@ -46,8 +47,9 @@ bool InputCodeDown(Runtime& runtime, int32_t code) {
         if (!input.focused()) {
             return false;
         }
-        // The pointer reads (-1, -1) when it is not over the game screen.
-        if (IsMouseButton(code) && (input.mouse_x() < 0 || input.moving())) {
+        // A click on the frame, the menu bar or the bars around the game screen
+        // is the window's, not the game's.
+        if (IsMouseButton(code) && (input.moving() || !PointerOverGameScreen(runtime))) {
             return false;
         }
     }
@@ -67,17 +69,25 @@ void ReleaseHeldInputs(Runtime& runtime) {
         }
     }
     if (!input.joystick_present()) {
+        // A pad pulled out while held must not stay held for good.
+        for (int32_t code = kJoystickUp; code < kInputCodeCount; ++code) {
+            held.Clear(code);
+        }
         return;
     }
     // An axis exactly at -400 or 400 neither presses nor releases.
-    if (input.joystick_y() > -400)
+    if (input.joystick_y() > -400) {
         held.Clear(kJoystickUp);
-    if (input.joystick_y() < 400)
+    }
+    if (input.joystick_y() < 400) {
         held.Clear(kJoystickDown);
-    if (input.joystick_x() > -400)
+    }
+    if (input.joystick_x() > -400) {
         held.Clear(kJoystickLeft);
-    if (input.joystick_x() < 400)
+    }
+    if (input.joystick_x() < 400) {
         held.Clear(kJoystickRight);
+    }
     for (int button = 0; button < 20; ++button) {
         if (!input.JoystickButtonDown(button)) {
             held.Clear(kJoystickButton0 + button);

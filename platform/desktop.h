@@ -32,6 +32,11 @@ public:
     virtual ~MainWindow() = default;
     virtual bool Create(const MainWindowSpec& spec) = 0;
     virtual void Destroy() = 0;
+    // Any thread: puts the pointer over game-screen pixel (x, y), through the
+    // window's scaling. The InputState reads the new position at once.
+    virtual void WarpMouse(int32_t x, int32_t y) = 0;
+    // Window thread: shows or hides the pointer while it is over the window.
+    virtual void ShowCursor(bool show) = 0;
 };
 
 }  // namespace vornu

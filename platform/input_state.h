@@ -4,7 +4,13 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/virtual_keys.h"
+
 namespace vornu {
+
+// Where the pointer reads while it is not over the window: far enough outside the
+// game screen that no cell or rectangle of it is near.
+inline constexpr int32_t kPointerAway = -32768;
 
 // What the player is pressing, as the window thread last saw it: written by the
 // window thread from the platform's events, read by any thread. Keys are
@@ -67,13 +73,22 @@ public:
         }
     }
 
-    // The pointer in game-screen pixels, (-1, -1) outside the game screen.
-    int32_t mouse_x() const { return mouse_x_.load(std::memory_order_acquire); }
-    int32_t mouse_y() const { return mouse_y_.load(std::memory_order_acquire); }
-    void set_mouse(int32_t x, int32_t y) {
-        mouse_x_.store(x, std::memory_order_release);
-        mouse_y_.store(y, std::memory_order_release);
+    struct Point {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    // The pointer in game-screen pixels through the window's scaling, both
+    // coordinates from one moment. Over the black bars it reads just outside the
+    // game screen (negative, or the width or height and beyond); away from the
+    // window it reads (kPointerAway, kPointerAway).
+    Point mouse() const {
+        uint64_t packed = mouse_.load(std::memory_order_acquire);
+        return Point{static_cast<int32_t>(static_cast<uint32_t>(packed)),
+                     static_cast<int32_t>(static_cast<uint32_t>(packed >> 32))};
     }
+    int32_t mouse_x() const { return mouse().x; }
+    int32_t mouse_y() const { return mouse().y; }
+    void set_mouse(int32_t x, int32_t y) { mouse_.store(Pack(x, y), std::memory_order_release); }
 
 private:
     std::array<std::atomic<uint32_t>, 8> words_{};
@@ -83,12 +98,13 @@ private:
     std::atomic<int32_t> joystick_x_{0};
     std::atomic<int32_t> joystick_y_{0};
     std::atomic<uint32_t> joystick_buttons_{0};
-    std::atomic<int32_t> mouse_x_{-1};
-    std::atomic<int32_t> mouse_y_{-1};
-};
 
-// The virtual-key codes the window thread itself watches.
-inline constexpr int VK_F1 = 0x70;
-inline constexpr int VK_F12 = 0x7B;
+    static constexpr uint64_t Pack(int32_t x, int32_t y) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(x)) |
+               (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32);
+    }
+
+    std::atomic<uint64_t> mouse_{Pack(kPointerAway, kPointerAway)};
+};
 
 }  // namespace vornu

@@ -15,6 +15,12 @@ inline constexpr uint32_t MSG_CLOSE_REQUESTED = 0x0010;
 inline constexpr uint32_t MSG_PAINT = 0x000F;
 inline constexpr uint32_t MSG_KEY_DOWN = 0x0100;
 inline constexpr uint32_t MSG_KEY_UP = 0x0101;
+// The main window gained (wparam 1) or lost (0) the focus.
+inline constexpr uint32_t MSG_ACTIVATE = 0x0006;
+// The pointer moved; a mouse button (wparam: its virtual key) went down or up.
+inline constexpr uint32_t MSG_MOUSE_MOVE = 0x0200;
+inline constexpr uint32_t MSG_MOUSE_BUTTON_DOWN = 0x0201;
+inline constexpr uint32_t MSG_MOUSE_BUTTON_UP = 0x0202;
 inline constexpr uint32_t MSG_MINIMIZED = 0x0112;
 inline constexpr uint32_t MSG_RESTORED = 0x0113;
 inline constexpr uint32_t MSG_MCI_NOTIFY = 953;
@@ -25,6 +31,8 @@ inline constexpr uint32_t MSG_PLAY_MOVIE = 1027;
 inline constexpr uint32_t MSG_CD_MODE = 1028;
 // A new frame waits in the presentation mailbox.
 inline constexpr uint32_t MSG_FRAME_READY = 0x8001;
+// The joystick's axes or buttons changed, or a joystick came or went.
+inline constexpr uint32_t MSG_JOYSTICK = 0x8002;
 
 // The answer to a sent message, handed back from the window thread.
 class MessageReply {

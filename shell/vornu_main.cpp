@@ -2,6 +2,7 @@
 
 #include "graphics/display.h"
 #include "graphics/scene_setup.h"
+#include "input/input_setup.h"
 #include "script/step.h"
 #include "shell/message_boxes.h"
 #include "shell/runtime.h"
@@ -59,6 +60,7 @@ int RunGame(Runtime& runtime) {
         return 0;
     }
     AllocateScene(runtime);
+    SetUpInput(runtime);
     runtime.menu.return_to_title_enabled = true;
 
     runtime.script_thread.Start([&runtime] { ScriptThreadProcedure(runtime); });
@@ -67,6 +69,7 @@ int RunGame(Runtime& runtime) {
 
     runtime.script_thread.Terminate();
     ReleaseScene(runtime);
+    ShutDownInput(runtime);
     // Open data files are flushed and closed; the global variables stay readable
     // until the runtime object goes away.
     for (OpenFile& file : runtime.open_files) {

@@ -51,6 +51,9 @@ int64_t WindowProcedure(Runtime& runtime, const WindowMessage& message) {
         case MSG_PAINT:
             runtime.platform.screen.Redraw();
             return 0;
+        case MSG_SHOW_CURSOR:
+            runtime.platform.main_window.ShowCursor(message.wparam != 0);
+            return 0;
         default:
             return 0;
     }

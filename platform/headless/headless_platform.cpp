@@ -70,6 +70,22 @@ bool HeadlessMainWindow::Create(const MainWindowSpec& window_spec) {
     return true;
 }
 
+void HeadlessMainWindow::WarpMouse(int32_t x, int32_t y) {
+    input_.set_mouse(x, y);
+    std::lock_guard lock(mutex_);
+    warps_.push_back(Warp{x, y});
+}
+
+std::vector<HeadlessMainWindow::Warp> HeadlessMainWindow::warps() const {
+    std::lock_guard lock(mutex_);
+    return warps_;
+}
+
+void HeadlessMainWindow::ShowCursor(bool show) {
+    cursor_shown_.store(show, std::memory_order_release);
+    cursor_requests_.fetch_add(1, std::memory_order_acq_rel);
+}
+
 bool HeadlessScreen::SetUp(const ScreenSpec& screen_spec) {
     if (refuse_setup) {
         return false;

@@ -72,14 +72,35 @@ public:
     bool screen_saver_disabled = false;
 };
 
+// Records the window asked for, the pointer moves and the cursor's visibility.
 class HeadlessMainWindow : public MainWindow {
 public:
+    explicit HeadlessMainWindow(InputState& input) : input_(input) {}
+
     bool Create(const MainWindowSpec& window_spec) override;
     void Destroy() override { created = false; }
+    // The pointer simply is where it was put.
+    void WarpMouse(int32_t x, int32_t y) override;
+    void ShowCursor(bool show) override;
+
+    struct Warp {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    std::vector<Warp> warps() const;
+    bool cursor_shown() const { return cursor_shown_.load(std::memory_order_acquire); }
+    int cursor_requests() const { return cursor_requests_.load(std::memory_order_acquire); }
 
     bool refuse_creation = false;
     bool created = false;
     MainWindowSpec spec;
+
+private:
+    InputState& input_;
+    mutable std::mutex mutex_;
+    std::vector<Warp> warps_;
+    std::atomic<bool> cursor_shown_{true};
+    std::atomic<int> cursor_requests_{0};
 };
 
 // Keeps the frames shown, so that tests can look at what the player would see.
@@ -110,13 +131,13 @@ public:
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
+    InputState input;
     HeadlessClock clock;
     HeadlessWindowThread window;
     HeadlessMessageBoxes message_boxes;
     HeadlessDesktop desktop;
-    HeadlessMainWindow main_window;
+    HeadlessMainWindow main_window{input};
     HeadlessScreen screen;
-    InputState input;
     Platform platform{clock, window, message_boxes, desktop, main_window, screen, input};
 };
 

@@ -1,6 +1,7 @@
 #include "platform/portable/screen_layout.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace vornu {
 
@@ -40,18 +41,45 @@ LayoutRect FitGameScreen(int32_t game_width, int32_t game_height, int32_t area_w
     return placed;
 }
 
+namespace {
+
+int64_t FloorDivide(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+int32_t Saturate(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 bool AreaToGameScreen(const LayoutRect& placed, int32_t game_width, int32_t game_height,
                       int32_t area_x, int32_t area_y, int32_t& x, int32_t& y) {
     x = -1;
     y = -1;
-    int64_t dx = static_cast<int64_t>(area_x) - placed.x;
-    int64_t dy = static_cast<int64_t>(area_y) - placed.y;
-    if (placed.width < 1 || placed.height < 1 || dx < 0 || dy < 0 || dx >= placed.width ||
-        dy >= placed.height) {
+    if (placed.width < 1 || placed.height < 1 || game_width < 1 || game_height < 1) {
         return false;
     }
-    x = static_cast<int32_t>(dx * game_width / placed.width);
-    y = static_cast<int32_t>(dy * game_height / placed.height);
+    int64_t dx = static_cast<int64_t>(area_x) - placed.x;
+    int64_t dy = static_cast<int64_t>(area_y) - placed.y;
+    x = Saturate(FloorDivide(dx * game_width, placed.width));
+    y = Saturate(FloorDivide(dy * game_height, placed.height));
+    return dx >= 0 && dy >= 0 && dx < placed.width && dy < placed.height;
+}
+
+bool GameScreenToArea(const LayoutRect& placed, int32_t game_width, int32_t game_height, int32_t x,
+                      int32_t y, int32_t& area_x, int32_t& area_y) {
+    area_x = 0;
+    area_y = 0;
+    if (placed.width < 1 || placed.height < 1 || game_width < 1 || game_height < 1) {
+        return false;
+    }
+    // Twice the pixel plus one: its middle.
+    area_x = Saturate(placed.x + FloorDivide((2 * static_cast<int64_t>(x) + 1) * placed.width,
+                                             2 * static_cast<int64_t>(game_width)));
+    area_y = Saturate(placed.y + FloorDivide((2 * static_cast<int64_t>(y) + 1) * placed.height,
+                                             2 * static_cast<int64_t>(game_height)));
     return true;
 }
 

@@ -25,8 +25,15 @@ LayoutRect FitGameScreen(int32_t game_width, int32_t game_height, int32_t area_w
                          int32_t area_height, bool smooth);
 
 // The game-screen pixel under a point of the area; false outside the game screen.
+// Points outside it get the pixel they would be under if the game screen went on
+// (so the black bar left of it reads negative); (-1, -1) when nothing is placed.
 bool AreaToGameScreen(const LayoutRect& placed, int32_t game_width, int32_t game_height,
                       int32_t area_x, int32_t area_y, int32_t& x, int32_t& y);
+
+// The area point over the middle of a game-screen pixel, which maps back to that
+// pixel; any pixel, also one outside the game screen. False when nothing is placed.
+bool GameScreenToArea(const LayoutRect& placed, int32_t game_width, int32_t game_height, int32_t x,
+                      int32_t y, int32_t& area_x, int32_t& area_y);
 
 // The window scale the player asked for, lowered until that many game screens fit
 // the room (the desktop's usable area less the window frame); never below 1.

@@ -76,6 +76,14 @@ public:
         return true;
     }
 
+    void WarpMouse(int32_t x, int32_t y) override { thread_.RequestWarp(x, y); }
+
+    void ShowCursor(bool show) override {
+        if (video_) {
+            SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+        }
+    }
+
     void Destroy() override {
         if (window_ != nullptr) {
             boxes_.set_parent(nullptr);
@@ -112,6 +120,13 @@ bool InitialiseSdl() {
         SDL_Quit();
         return false;
     }
+    // The joystick is read in the background too, so that it is right the moment
+    // the window comes back to the front. Without joystick support the game simply
+    // has no joystick; pads already attached announce themselves as added.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "vornu: no joystick: %s\n", SDL_GetError());
+    }
     return true;
 }
 
@@ -127,6 +142,7 @@ struct SdlBackend {
           main_window(video, message_boxes, window, screen) {}
     ~SdlBackend() {
         main_window.Destroy();
+        window.CloseJoystick();
         SDL_Quit();
     }
 

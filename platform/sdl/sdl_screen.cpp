@@ -1,7 +1,11 @@
 #include "platform/sdl/sdl_screen.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/input_state.h"
 
 namespace vornu {
 
@@ -159,27 +163,61 @@ void SdlScreen::Redraw() {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlScreen::WindowToScreen(int32_t window_x, int32_t window_y, int32_t& x, int32_t& y) const {
-    x = -1;
-    y = -1;
+bool SdlScreen::OutputScale(int& window_width, int& window_height, int& output_width,
+                            int& output_height) const {
     if (renderer_ == nullptr || window_ == nullptr) {
-        return;
+        return false;
     }
+    SDL_GetWindowSize(window_, &window_width, &window_height);
+    return SDL_GetRendererOutputSize(renderer_, &output_width, &output_height) == 0 &&
+           window_width >= 1 && window_height >= 1 && output_width >= 1 && output_height >= 1;
+}
+
+void SdlScreen::WindowToScreen(int32_t window_x, int32_t window_y, int32_t& x, int32_t& y) const {
+    x = kPointerAway;
+    y = kPointerAway;
     // Window coordinates and the renderer's pixels differ on high-density screens.
     int window_width = 0;
     int window_height = 0;
     int output_width = 0;
     int output_height = 0;
-    SDL_GetWindowSize(window_, &window_width, &window_height);
-    if (SDL_GetRendererOutputSize(renderer_, &output_width, &output_height) != 0 ||
-        window_width < 1 || window_height < 1) {
+    if (!OutputScale(window_width, window_height, output_width, output_height)) {
         return;
     }
     int32_t output_x =
         static_cast<int32_t>(static_cast<int64_t>(window_x) * output_width / window_width);
     int32_t output_y =
         static_cast<int32_t>(static_cast<int64_t>(window_y) * output_height / window_height);
-    AreaToGameScreen(Placement(), spec_.width, spec_.height, output_x, output_y, x, y);
+    int32_t game_x = 0;
+    int32_t game_y = 0;
+    LayoutRect placed = Placement();
+    if (placed.width < 1) {
+        return;
+    }
+    AreaToGameScreen(placed, spec_.width, spec_.height, output_x, output_y, game_x, game_y);
+    x = game_x;
+    y = game_y;
+}
+
+void SdlScreen::WarpMouse(int32_t x, int32_t y) {
+    int window_width = 0;
+    int window_height = 0;
+    int output_width = 0;
+    int output_height = 0;
+    if (!OutputScale(window_width, window_height, output_width, output_height)) {
+        return;
+    }
+    int32_t output_x = 0;
+    int32_t output_y = 0;
+    if (!GameScreenToArea(Placement(), spec_.width, spec_.height, x, y, output_x, output_y)) {
+        return;
+    }
+    auto to_window = [](int32_t value, int output, int window) {
+        int64_t scaled = static_cast<int64_t>(value) * window / output;
+        return static_cast<int>(std::clamp<int64_t>(scaled, INT32_MIN, INT32_MAX));
+    };
+    SDL_WarpMouseInWindow(window_, to_window(output_x, output_width, window_width),
+                          to_window(output_y, output_height, window_height));
 }
 
 void SdlScreen::SetWindowScale(int32_t factor) {

@@ -30,8 +30,12 @@ public:
     // Window thread: the renderer goes before its window does.
     void Release();
 
-    // Window coordinates to game-screen pixels; (-1, -1) outside the game screen.
+    // Window coordinates to game-screen pixels, also beyond the game screen's edges
+    // (over the black bars); (kPointerAway, kPointerAway) before there is a screen.
     void WindowToScreen(int32_t window_x, int32_t window_y, int32_t& x, int32_t& y) const;
+
+    // Window thread: the pointer over game-screen pixel (x, y).
+    void WarpMouse(int32_t x, int32_t y);
 
     // Window thread, the player's display keys. A windowed game's window becomes
     // `factor` game screens large, as far as the desktop has room; fullscreen keeps
@@ -42,6 +46,8 @@ public:
 private:
     void Upload(const Surface& frame);
     LayoutRect Placement() const;
+    bool OutputScale(int& window_width, int& window_height, int& output_width,
+                     int& output_height) const;
 
     WindowThread& window_thread_;
     SDL_Window* window_ = nullptr;

@@ -7,17 +7,28 @@ namespace vornu {
 
 namespace {
 
+// Moves the pointer on the window thread; never leaves this file.
+constexpr uint32_t kWarpMessage = 0x8F01;
+
 int VirtualKeyForButton(uint8_t button) {
     switch (button) {
         case SDL_BUTTON_LEFT:
-            return 1;
+            return VK_LBUTTON;
         case SDL_BUTTON_RIGHT:
-            return 2;
+            return VK_RBUTTON;
         case SDL_BUTTON_MIDDLE:
-            return 4;
+            return VK_MBUTTON;
+        case SDL_BUTTON_X1:
+            return VK_XBUTTON1;
+        case SDL_BUTTON_X2:
+            return VK_XBUTTON2;
         default:
             return 0;
     }
+}
+
+bool NumLock(uint16_t mod) {
+    return (mod & KMOD_NUM) != 0;
 }
 
 // The player's display keys: Alt+1 to Alt+4 scale the window, Alt+S switches
@@ -84,33 +95,34 @@ void SdlWindowThread::PumpInput() {
     SDL_PumpEvents();
     int count = 0;
     const uint8_t* keys = SDL_GetKeyboardState(&count);
-    for (int scancode = 0; scancode < count; ++scancode) {
-        int key = VirtualKeyForScancode(static_cast<SDL_Scancode>(scancode));
-        if (key != 0 && !keys[scancode]) {
-            input_.SetKey(key, false);
-        }
-    }
-    for (int scancode = 0; scancode < count; ++scancode) {
-        int key = VirtualKeyForScancode(static_cast<SDL_Scancode>(scancode));
-        if (key != 0 && keys[scancode]) {
-            input_.SetKey(key, true);
-        }
-    }
+    keyboard_.Reconcile(keys, count, NumLock(SDL_GetModState()));
     int x = 0;
     int y = 0;
     uint32_t buttons = SDL_GetMouseState(&x, &y);
-    input_.SetKey(1, buttons & SDL_BUTTON_LMASK);
-    input_.SetKey(2, buttons & SDL_BUTTON_RMASK);
-    input_.SetKey(4, buttons & SDL_BUTTON_MMASK);
-    UpdateMouse(x, y);
+    input_.SetKey(VK_LBUTTON, buttons & SDL_BUTTON_LMASK);
+    input_.SetKey(VK_RBUTTON, buttons & SDL_BUTTON_RMASK);
+    input_.SetKey(VK_MBUTTON, buttons & SDL_BUTTON_MMASK);
+    input_.SetKey(VK_XBUTTON1, buttons & SDL_BUTTON_X1MASK);
+    input_.SetKey(VK_XBUTTON2, buttons & SDL_BUTTON_X2MASK);
+    if (SDL_GetMouseFocus() != nullptr) {
+        UpdateMouse(x, y);
+    } else {
+        input_.set_mouse(kPointerAway, kPointerAway);
+    }
+    joystick_.Refresh();
+}
+
+void SdlWindowThread::RequestWarp(int32_t x, int32_t y) {
+    input_.set_mouse(x, y);
+    Post(WindowMessage{kWarpMessage, x, y});
 }
 
 void SdlWindowThread::UpdateMouse(int32_t window_x, int32_t window_y) {
     if (screen_ == nullptr) {
         return;
     }
-    int32_t x = -1;
-    int32_t y = -1;
+    int32_t x = kPointerAway;
+    int32_t y = kPointerAway;
     screen_->WindowToScreen(window_x, window_y, x, y);
     input_.set_mouse(x, y);
 }
@@ -120,6 +132,17 @@ bool SdlWindowThread::Translate(const SDL_Event& event, WindowMessage& message) 
         auto* posted = static_cast<WindowMessage*>(event.user.data1);
         message = std::move(*posted);
         delete posted;
+        if (message.id == kWarpMessage) {
+            if (screen_ != nullptr) {
+                screen_->WarpMouse(static_cast<int32_t>(message.wparam),
+                                   static_cast<int32_t>(message.lparam));
+            }
+            return false;
+        }
+        return true;
+    }
+    if (joystick_.HandleEvent(event)) {
+        message = WindowMessage{MSG_JOYSTICK};
         return true;
     }
     switch (event.type) {
@@ -138,45 +161,64 @@ bool SdlWindowThread::Translate(const SDL_Event& event, WindowMessage& message) 
                 case SDL_WINDOWEVENT_RESTORED:
                     message = WindowMessage{MSG_RESTORED};
                     return true;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED: {
+                    // Keys may have gone up while another window had them.
+                    int count = 0;
+                    const uint8_t* keys = SDL_GetKeyboardState(&count);
+                    keyboard_.Reconcile(keys, count, NumLock(SDL_GetModState()));
+                    input_.set_focused(true);
+                    message = WindowMessage{MSG_ACTIVATE, 1};
+                    return true;
+                }
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    input_.set_focused(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
-                    return false;
+                    input_.set_focused(false);
+                    message = WindowMessage{MSG_ACTIVATE, 0};
+                    return true;
                 case SDL_WINDOWEVENT_LEAVE:
-                    input_.set_mouse(-1, -1);
-                    return false;
+                    input_.set_mouse(kPointerAway, kPointerAway);
+                    message = WindowMessage{MSG_MOUSE_MOVE};
+                    return true;
                 default:
                     return false;
             }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (event.type == SDL_KEYDOWN && IsDisplayKey(event.key.keysym)) {
+            const SDL_Keysym& keysym = event.key.keysym;
+            if (event.type == SDL_KEYDOWN && IsDisplayKey(keysym)) {
                 // The runtime's own: the game never sees them.
                 if (event.key.repeat == 0) {
-                    OnDisplayKey(event.key.keysym);
+                    OnDisplayKey(keysym);
                 }
                 return false;
             }
-            int key = VirtualKeyForScancode(event.key.keysym.scancode);
             // A repeat says nothing new about the key, and one still queued from
             // before a release would mark it down again: a held F1 would then
             // write a screenshot for every repeat.
-            if (event.key.repeat == 0) {
-                input_.SetKey(key, event.type == SDL_KEYDOWN);
+            int key = 0;
+            if (event.type == SDL_KEYUP) {
+                key = keyboard_.Release(keysym.scancode);
+            } else if (event.key.repeat == 0) {
+                key = keyboard_.Press(keysym.scancode, NumLock(keysym.mod));
+            } else {
+                key = VirtualKeyForScancode(keysym.scancode, NumLock(keysym.mod));
             }
             message = WindowMessage{event.type == SDL_KEYDOWN ? MSG_KEY_DOWN : MSG_KEY_UP, key,
-                                    static_cast<int64_t>(event.key.keysym.mod)};
+                                    static_cast<int64_t>(keysym.mod)};
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            input_.SetKey(VirtualKeyForButton(event.button.button),
-                          event.type == SDL_MOUSEBUTTONDOWN);
+        case SDL_MOUSEBUTTONUP: {
+            int key = VirtualKeyForButton(event.button.button);
+            bool down = event.type == SDL_MOUSEBUTTONDOWN;
             UpdateMouse(event.button.x, event.button.y);
-            return false;
+            input_.SetKey(key, down);
+            message = WindowMessage{down ? MSG_MOUSE_BUTTON_DOWN : MSG_MOUSE_BUTTON_UP, key, 0};
+            return true;
+        }
         case SDL_MOUSEMOTION:
             UpdateMouse(event.motion.x, event.motion.y);
-            return false;
+            message = WindowMessage{MSG_MOUSE_MOVE};
+            return true;
         default:
             return false;
     }

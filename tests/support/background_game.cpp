@@ -5,9 +5,13 @@
 
 namespace vornu::test {
 
-BackgroundGame::BackgroundGame(const TestGame& game)
+BackgroundGame::BackgroundGame(const TestGame& game,
+                               const std::function<void(HeadlessPlatform&)>& prepare)
     : platform_(std::make_unique<HeadlessPlatform>()),
       runtime_(std::make_unique<Runtime>(platform_->platform, game.dir())) {
+    if (prepare) {
+        prepare(*platform_);
+    }
     loop_ = std::thread([this] {
         exit_code_ = RunGame(*runtime_);
         finished_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -13,7 +14,9 @@ namespace vornu::test {
 // the window thread's part in the pause protocol meanwhile.
 class BackgroundGame {
 public:
-    explicit BackgroundGame(const TestGame& game);
+    // `prepare` sets up the platform (input, focus, ...) before the game starts.
+    explicit BackgroundGame(const TestGame& game,
+                            const std::function<void(HeadlessPlatform&)>& prepare = {});
     ~BackgroundGame();
 
     // The window thread's side of the protocol.

@@ -36,7 +36,8 @@ TEST(ScreenLayout, PlacesTheGameScreenCentredSharpOrSmooth) {
     }
 }
 
-// Three window pixels a game pixel, starting 32 and 24 pixels in.
+// Three window pixels a game pixel, starting 32 and 24 pixels in. The bars read
+// as the pixels beyond the game screen's edges.
 TEST(ScreenLayout, PointsMapToGameScreenPixels) {
     const LayoutRect placed{32, 24, 960, 720};
     struct Case {
@@ -45,9 +46,9 @@ TEST(ScreenLayout, PointsMapToGameScreenPixels) {
         int32_t x, y;
     };
     const Case kCases[] = {
-        {32, 24, true, 0, 0},       {34, 26, true, 0, 0},      {35, 27, true, 1, 1},
-        {991, 743, true, 319, 239}, {992, 100, false, -1, -1}, {31, 100, false, -1, -1},
-        {100, 23, false, -1, -1},   {100, 744, false, -1, -1},
+        {32, 24, true, 0, 0},       {34, 26, true, 0, 0},       {35, 27, true, 1, 1},
+        {991, 743, true, 319, 239}, {992, 100, false, 320, 25}, {31, 100, false, -1, 25},
+        {100, 23, false, 22, -1},   {100, 744, false, 22, 240}, {0, 0, false, -11, -8},
     };
     for (const Case& c : kCases) {
         int32_t x = 0;
@@ -56,6 +57,25 @@ TEST(ScreenLayout, PointsMapToGameScreenPixels) {
         EXPECT_EQ(x, c.x) << c.area_x << "," << c.area_y;
         EXPECT_EQ(y, c.y) << c.area_x << "," << c.area_y;
     }
+}
+
+TEST(ScreenLayout, GamePixelsMapBackToThemselves) {
+    const LayoutRect placed{32, 24, 960, 720};
+    for (int32_t game : {-5, 0, 1, 160, 319, 320}) {
+        int32_t area_x = 0;
+        int32_t area_y = 0;
+        ASSERT_TRUE(GameScreenToArea(placed, 320, 240, game, game / 2, area_x, area_y));
+        int32_t x = 0;
+        int32_t y = 0;
+        AreaToGameScreen(placed, 320, 240, area_x, area_y, x, y);
+        EXPECT_EQ(x, game);
+        EXPECT_EQ(y, game / 2);
+    }
+    int32_t area_x = 0;
+    int32_t area_y = 0;
+    EXPECT_EQ(GameScreenToArea(placed, 320, 240, 1, 1, area_x, area_y), true);
+    EXPECT_EQ(area_x, 32 + 4);  // the middle of window pixels 35 to 37
+    EXPECT_FALSE(GameScreenToArea(LayoutRect{}, 320, 240, 1, 1, area_x, area_y));
 }
 
 TEST(ScreenLayout, WindowFactorIsCappedToTheDesktop) {
