@@ -53,7 +53,8 @@ bool InputCodeDown(Runtime& runtime, int32_t code) {
             return false;
         }
     }
-    bool down = code >= kJoystickUp ? JoystickCodeDown(input, code) : input.KeyDown(code);
+    bool down =
+        code >= kJoystickUp ? JoystickCodeDown(input, code) : runtime.platform.input.PollKey(code);
     if (down) {
         runtime.input.held.Set(code);
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "platform/virtual_keys.h"
@@ -17,26 +18,55 @@ inline constexpr int32_t kPointerAway = -32768;
 // Windows virtual-key codes (1 to 255; 1, 2 and 4 are the mouse buttons).
 class InputState {
 public:
+    // Whether the key is down now, as the window thread last saw it.
     bool KeyDown(int virtual_key) const {
-        if (virtual_key < 1 || virtual_key > 255) {
+        if (!ValidKey(virtual_key)) {
             return false;
         }
-        uint32_t word =
-            words_[static_cast<size_t>(virtual_key) / 32].load(std::memory_order_acquire);
-        return (word >> (virtual_key % 32)) & 1;
+        return Word(down_, virtual_key).load(std::memory_order_acquire) & Bit(virtual_key);
+    }
+
+    // The game's poll of a key: down now, or pressed since the last poll of it
+    // and let go again no longer than the tap memory ago. A tap (a touchpad's, or
+    // a quick key) may go down and up between two polls; it still counts once,
+    // while a press no poll asked about for longer is forgotten rather than acted
+    // on late. Without tap memory (the default) a poll reads the key as it is.
+    bool PollKey(int virtual_key) {
+        if (!ValidKey(virtual_key)) {
+            return false;
+        }
+        uint32_t bit = Bit(virtual_key);
+        bool tapped = Word(pressed_since_poll_, virtual_key).fetch_and(~bit) & bit;
+        if (KeyDown(virtual_key)) {
+            return true;
+        }
+        uint32_t pressed_ms =
+            press_time_ms_[static_cast<size_t>(virtual_key)].load(std::memory_order_acquire);
+        uint32_t memory_ms = tap_memory_ms_.load(std::memory_order_acquire);
+        return tapped && memory_ms > 0 && NowMs() - pressed_ms <= memory_ms;
     }
 
     void SetKey(int virtual_key, bool down) {
-        if (virtual_key < 1 || virtual_key > 255) {
+        if (!ValidKey(virtual_key)) {
             return;
         }
-        uint32_t bit = 1u << (virtual_key % 32);
-        std::atomic<uint32_t>& word = words_[static_cast<size_t>(virtual_key) / 32];
+        uint32_t bit = Bit(virtual_key);
         if (down) {
-            word.fetch_or(bit, std::memory_order_acq_rel);
+            bool was_down = Word(down_, virtual_key).fetch_or(bit, std::memory_order_acq_rel) & bit;
+            if (!was_down) {
+                press_time_ms_[static_cast<size_t>(virtual_key)].store(NowMs(),
+                                                                       std::memory_order_release);
+                Word(pressed_since_poll_, virtual_key).fetch_or(bit, std::memory_order_acq_rel);
+            }
         } else {
-            word.fetch_and(~bit, std::memory_order_acq_rel);
+            Word(down_, virtual_key).fetch_and(~bit, std::memory_order_acq_rel);
         }
+    }
+
+    // The real backend sets it a little above the longest gap between the
+    // game's polls; event-driven tests keep it off.
+    void set_tap_memory_ms(uint32_t memory_ms) {
+        tap_memory_ms_.store(memory_ms, std::memory_order_release);
     }
 
     // Whether the main window has the keyboard focus.
@@ -91,7 +121,25 @@ public:
     void set_mouse(int32_t x, int32_t y) { mouse_.store(Pack(x, y), std::memory_order_release); }
 
 private:
-    std::array<std::atomic<uint32_t>, 8> words_{};
+    using KeyBits = std::array<std::atomic<uint32_t>, 8>;
+    static bool ValidKey(int virtual_key) { return virtual_key >= 1 && virtual_key <= 255; }
+    static uint32_t Bit(int virtual_key) { return 1u << (virtual_key % 32); }
+    static std::atomic<uint32_t>& Word(KeyBits& bits, int virtual_key) {
+        return bits[static_cast<size_t>(virtual_key) / 32];
+    }
+    static const std::atomic<uint32_t>& Word(const KeyBits& bits, int virtual_key) {
+        return bits[static_cast<size_t>(virtual_key) / 32];
+    }
+    static uint32_t NowMs() {
+        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count());
+    }
+
+    KeyBits down_{};
+    KeyBits pressed_since_poll_{};
+    std::array<std::atomic<uint32_t>, 256> press_time_ms_{};
+    std::atomic<uint32_t> tap_memory_ms_{0};
     std::atomic<bool> focused_{true};
     std::atomic<bool> moving_{false};
     std::atomic<bool> joystick_present_{false};

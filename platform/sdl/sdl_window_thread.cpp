@@ -64,6 +64,9 @@ void SdlWindowThread::OnDisplayKey(const SDL_Keysym& key) {
 }
 
 SdlWindowThread::SdlWindowThread(bool video, InputState& input) : video_(video), input_(input) {
+    // Events reach us in batches: a press and its release may arrive together,
+    // between two of the game's polls (at most about 10 ms apart).
+    input_.set_tap_memory_ms(40);
     if (video_) {
         event_type_ = SDL_RegisterEvents(1);
     }
