@@ -3,6 +3,7 @@
 // places, so that nothing here depends on the shapes of the glyphs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "graphics/ruby_layout.h"
 #include "graphics/text_drawing.h"
 #include "platform/portable/cp932.h"
+#include "script/instruction_handlers.h"
 #include "tests/support/script_runtime.h"
 #include "tests/unit/graphics/pixel_test_support.h"
 
@@ -165,6 +167,27 @@ TEST_F(MessageLayout, ALeadByteBeforeTheEndOfATextDrawsNothingAndReadsNoFurther)
     EXPECT_EQ(game_.Number(100), 7);
     EXPECT_EQ(cursor(), (Point{0, 36}));
     EXPECT_EQ(AllPixels(page()), AllPixels(Expected({{0, 10, "A"}}).surface));
+}
+
+TEST_F(MessageLayout, AClickWaitWithPageClearEndsTheTextOrStartsANewPage) {
+    std::span<const HandlerEntry> click_waits = ClickWaitHandlers();
+    if (std::none_of(click_waits.begin(), click_waits.end(),
+                     [](const HandlerEntry& entry) { return entry.number == 908; })) {
+        GTEST_SKIP() << "no click wait (908) in this build";
+    }
+    game_.runtime->text.text_skip = true;  // the click waits end at once
+    ASSERT_TRUE(Run(R"(text "あ" { click_wait_clear })"));
+    ASSERT_EQ(game_.ErrorText(), "");
+    EXPECT_EQ(cursor(), (Point{0, 10}));  // no line break after the clear
+    EXPECT_EQ(game_.window(1)->visible, 0);
+    EXPECT_EQ(AllPixels(page()), AllPixels(Blank().surface));
+
+    // Text after the clear is a new page, shown.
+    ASSERT_TRUE(Run(R"(text "あ" { click_wait_clear } "い")"));
+    ASSERT_EQ(game_.ErrorText(), "");
+    EXPECT_EQ(cursor(), (Point{0, 36}));
+    EXPECT_EQ(game_.window(1)->visible, 1);
+    EXPECT_EQ(AllPixels(page()), AllPixels(Expected({{0, 10, "い"}}).surface));
 }
 
 TEST(RubyLayout, SharesOutTheBaseOrCentresOverIt) {
