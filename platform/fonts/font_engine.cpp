@@ -231,14 +231,15 @@ std::optional<MonoGlyph> FontEngine::Impl::Render(LoadedFace& loaded, int32_t we
     glyph.top_px = loaded.baseline_px - slot->bitmap_top;
     glyph.width_px = static_cast<int32_t>(bitmap.width);
     glyph.height_px = static_cast<int32_t>(bitmap.rows);
-    glyph.pitch_bytes = (glyph.width_px + 7) / 8;
-    glyph.bits.resize(static_cast<size_t>(glyph.pitch_bytes) * bitmap.rows);
+    glyph.pitch_bytes = (glyph.width_px + 63) / 64 * 8;
+    glyph.bits.assign(static_cast<size_t>(glyph.pitch_bytes) * bitmap.rows, 0);
     int stride = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
+    size_t row_bytes = (static_cast<size_t>(glyph.width_px) + 7) / 8;
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         // A negative pitch stores the rows from the bottom up.
         unsigned source_row = bitmap.pitch < 0 ? bitmap.rows - 1 - row : row;
         std::copy_n(bitmap.buffer + static_cast<size_t>(source_row) * static_cast<size_t>(stride),
-                    glyph.pitch_bytes,
+                    row_bytes,
                     glyph.bits.begin() + static_cast<ptrdiff_t>(row) * glyph.pitch_bytes);
     }
     return glyph;
