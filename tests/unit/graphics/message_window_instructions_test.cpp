@@ -7,6 +7,7 @@
 #include "graphics/text_drawing.h"
 #include "platform/portable/cp932.h"
 #include "tests/support/script_runtime.h"
+#include "tests/support/test_game.h"
 #include "tests/unit/graphics/pixel_test_support.h"
 
 namespace vornu::test {
@@ -119,6 +120,46 @@ TEST(MessageWindows, CaptureTakesTheImagesIntoTheScreenImage) {
             ASSERT_EQ(scene.Get(x, y), 0u) << x << ", " << y;
         }
     }
+}
+
+TEST(MessageWindows, AGameWritesAtThePlayersSpeedAndTheNextFrameShowsTheText) {
+    TestGame game;
+    game.config.screen_width = 64;
+    game.config.screen_height = 48;
+    game.settings.fullscreen = 1;
+    game.settings.message_speed = 2;
+    game.AddScript("start", R"(
+        get_msg_speed n100
+        msgwin_new 1, 8, 8, 48, 32
+        ruby_height 6
+        msgwin_select 1
+        text "字" { ruby 1, "じ" } { put_number n100 } "\r\n" { put_at }
+        msg_speed 0
+        text "a"
+        frame 0
+        end
+    )");
+    HeadlessRun run = BuildAndRun(game);
+    ASSERT_FALSE(run.runtime->error.raised) << run.ErrorText();
+    EXPECT_EQ(run.Number(100), 2);
+    // A refresh after the two paced characters (neither the line break at this
+    // speed nor 910's at sign refreshes), then the frame.
+    EXPECT_EQ(run.platform->screen.frames(), 3);
+    Surface frame = run.platform->screen.LastFrame();
+    PixelFormat format = PixelFormat::ForDepth(32, game.config.transparent_colour);
+    int white = 0;
+    for (int32_t y = 0; y < frame.height; ++y) {
+        for (int32_t x = 0; x < frame.width; ++x) {
+            bool inside = x >= 8 && y >= 8 && x < 56 && y < 40;
+            if (frame.Get(x, y) == ColorToPixel(format, 0xFFFFFF)) {
+                ++white;
+                EXPECT_TRUE(inside) << x << ", " << y;
+            } else {
+                EXPECT_EQ(frame.Get(x, y), 0u) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(white, 60);
 }
 
 TEST(MessageWindows, RuntimeErrors) {
