@@ -2,6 +2,8 @@
 // AVX2 for x86, and are only called after the processor has been checked.
 #include "graphics/glyph_rows.h"
 
+#include <algorithm>
+
 #include "graphics/pixel_access.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
@@ -45,10 +47,10 @@ VORNU_TARGET_AVX2 inline __m256i Broadcast(uint32_t pixel) {
     }
 }
 
-// Row by row, group by group, skipping empty groups: a group wholly inside the
-// surface is blended as one block, one that straddles an edge (its bits already
-// cut to the surface) pixel by pixel. With a shadow, its pixels go first and the
-// glyph's over them.
+// Row by row, group by group over as many groups as the widest row needs: a
+// group wholly inside the surface is blended as one block, one that straddles an
+// edge (its bits already cut to the surface) pixel by pixel. With a shadow, its
+// pixels go first and the glyph's over them.
 template <int kBytes, bool kShadowed>
 VORNU_TARGET_AVX2 inline void PutGroups(Surface& surface, const GlyphRows* shadow,
                                         uint32_t shadow_pixel, const GlyphRows& glyph,
@@ -58,20 +60,33 @@ VORNU_TARGET_AVX2 inline void PutGroups(Surface& surface, const GlyphRows* shado
     constexpr uint64_t kGroupBits = (uint64_t{1} << kGroupLanes) - 1;
     const __m256i colour = Broadcast<kBytes>(pixel);
     const __m256i shadow_colour = Broadcast<kBytes>(shadow_pixel);
+    int64_t glyph_end = std::min<int64_t>(clip.end_row, glyph.count);
+    uint64_t all = 0;
     for (int64_t row = clip.first_row; row < clip.end_row; ++row) {
-        uint64_t over = row < glyph.count ? glyph.rows[static_cast<size_t>(row)] & clip.columns : 0;
+        if (row < glyph_end) {
+            all |= glyph.rows[static_cast<size_t>(row)];
+        }
+        if constexpr (kShadowed) {
+            all |= shadow->rows[static_cast<size_t>(row)];
+        }
+    }
+    all &= clip.columns;
+    if (all == 0) {
+        return;
+    }
+    int first_group = __builtin_clzll(all) / kGroupLanes;
+    int end_group = (64 - __builtin_ctzll(all) + kGroupLanes - 1) / kGroupLanes;
+    for (int64_t row = clip.first_row; row < clip.end_row; ++row) {
+        uint64_t over = row < glyph_end ? glyph.rows[static_cast<size_t>(row)] & clip.columns : 0;
         uint64_t under = 0;
         if constexpr (kShadowed) {
             under = shadow->rows[static_cast<size_t>(row)] & clip.columns;
         }
-        uint64_t word = over | under;
         uint8_t* line = surface.Row(static_cast<int32_t>(top + row));
-        while (word != 0) {
-            int group = __builtin_clzll(word) / kGroupLanes;
+        for (int group = first_group; group < end_group; ++group) {
             int shift = 64 - kGroupLanes * (group + 1);
             uint32_t over_bits = static_cast<uint32_t>((over >> shift) & kGroupBits);
             uint32_t under_bits = static_cast<uint32_t>((under >> shift) & kGroupBits);
-            word &= ~(kGroupBits << shift);
             int64_t x = left + int64_t{kGroupLanes} * group;
             if (x >= 0 && x + kGroupLanes <= surface.width) {
                 uint8_t* p = line + x * kBytes;
