@@ -61,7 +61,7 @@ struct GlyphKey {
     int face_slot = 0;
     int32_t size_px = 0;
     int32_t weight = 0;
-    char32_t code_point = 0;
+    uint32_t character = 0;  // the CP932 bytes, so that a hit needs no decoding
 
     bool operator==(const GlyphKey&) const = default;
 };
@@ -71,7 +71,7 @@ struct GlyphKeyHash {
         uint64_t hash = static_cast<uint32_t>(key.face_slot);
         hash = hash * 0x100000001B3ull ^ static_cast<uint32_t>(key.size_px);
         hash = hash * 0x100000001B3ull ^ static_cast<uint32_t>(key.weight);
-        hash = hash * 0x100000001B3ull ^ static_cast<uint32_t>(key.code_point);
+        hash = hash * 0x100000001B3ull ^ key.character;
         return static_cast<size_t>(hash ^ (hash >> 29));
     }
 };
@@ -119,7 +119,7 @@ struct FontEngine::Impl {
     int FallbackFace(FaceStyle style, char32_t code_point);
     bool ApplySize(LoadedFace& loaded, int32_t size_px);
     std::optional<MonoGlyph> Render(LoadedFace& loaded, int32_t weight, char32_t code_point);
-    MonoGlyph RenderWithFallback(const NamedFace& named, const GlyphKey& key);
+    MonoGlyph RenderWithFallback(const NamedFace& named, const GlyphKey& key, char32_t code_point);
 };
 
 int FontEngine::Impl::LoadFace(const FontFile& file) {
@@ -245,18 +245,19 @@ std::optional<MonoGlyph> FontEngine::Impl::Render(LoadedFace& loaded, int32_t we
     return glyph;
 }
 
-MonoGlyph FontEngine::Impl::RenderWithFallback(const NamedFace& named, const GlyphKey& key) {
+MonoGlyph FontEngine::Impl::RenderWithFallback(const NamedFace& named, const GlyphKey& key,
+                                               char32_t code_point) {
     LoadedFace& own = faces[static_cast<size_t>(named.slot)];
     if (ApplySize(own, key.size_px)) {
-        if (std::optional<MonoGlyph> glyph = Render(own, key.weight, key.code_point)) {
+        if (std::optional<MonoGlyph> glyph = Render(own, key.weight, code_point)) {
             return std::move(*glyph);
         }
     }
-    int fallback = FallbackFace(named.style, key.code_point);
+    int fallback = FallbackFace(named.style, code_point);
     if (fallback >= 0 && fallback != named.slot) {
         LoadedFace& other = faces[static_cast<size_t>(fallback)];
         if (ApplySize(other, key.size_px)) {
-            if (std::optional<MonoGlyph> glyph = Render(other, key.weight, key.code_point)) {
+            if (std::optional<MonoGlyph> glyph = Render(other, key.weight, code_point)) {
                 return std::move(*glyph);
             }
         }
@@ -275,18 +276,24 @@ const MonoGlyph* FontEngine::RenderCharacter(const FontRequest& request,
         return nullptr;
     }
     int32_t size_px = EffectiveSize(request.size_px);
-    std::optional<char32_t> code_point = impl_->decoder.Decode(character);
-    if (size_px == 0 || !code_point) {
+    if (size_px == 0 || character.empty() || character.size() > 2) {
         return nullptr;
     }
     const NamedFace& named = impl_->FindFace(request.face_name);
     if (named.slot < 0) {
         return nullptr;
     }
-    GlyphKey key{named.slot, size_px, EffectiveWeight(request.weight), *code_point};
+    uint32_t bytes_code = static_cast<uint8_t>(character[0]);
+    if (character.size() == 2) {
+        bytes_code = 0x10000u | (bytes_code << 8) | static_cast<uint8_t>(character[1]);
+    }
+    GlyphKey key{named.slot, size_px, EffectiveWeight(request.weight), bytes_code};
     auto found = impl_->glyphs.find(key);
     if (found == impl_->glyphs.end()) {
-        MonoGlyph glyph = impl_->RenderWithFallback(named, key);
+        // Bytes that are no character are kept as an empty glyph too.
+        std::optional<char32_t> code_point = impl_->decoder.Decode(character);
+        MonoGlyph glyph =
+            code_point ? impl_->RenderWithFallback(named, key, *code_point) : MonoGlyph{};
         size_t bytes = glyph.bits.size() + sizeof(MonoGlyph);
         if (impl_->glyph_bytes + bytes > kGlyphCacheBudgetBytes) {
             impl_->glyphs.clear();
