@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string_view>
+
 namespace vornu {
 
 struct Runtime;
+struct ImageRecord;
 
 // 804: clears the current window's page (runtime error 7 when it does not
 // exist): the Bitmap back to the transparent colour, the cursor to the start of
@@ -20,7 +23,23 @@ void WriteMessageText(Runtime& runtime);
 void WriteChoiceLines(Runtime& runtime);
 
 // The message window the text instructions write into, or nullptr.
-struct ImageRecord;
 ImageRecord* CurrentMessageWindow(Runtime& runtime);
+
+// Is the current window the choice window.
+bool InChoiceWindow(const Runtime& runtime);
+
+// One character (its one or two bytes) as the text loop writes it: drawn at the
+// cursor, paced, the line height raised to the font size, the cursor advanced,
+// then a pause poll.
+void WriteMessageCharacter(Runtime& runtime, std::string_view character);
+
+// One character drawn at the cursor, which then advances; nothing waits. Choice
+// lines are written this way, and the at sign of 910.
+void PutMessageCharacter(Runtime& runtime, std::string_view character);
+
+// 906 and 907: every character of `text` (up to a 0, or a lead byte with nothing
+// after it) written as the text loop writes it, or in the choice window as choice
+// characters; no line break follows.
+void WriteMessageCharacters(Runtime& runtime, std::string_view text);
 
 }  // namespace vornu

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 
+#include "graphics/glyph_rows.h"
 #include "platform/portable/cp932.h"
 
 namespace vornu {
@@ -40,6 +42,48 @@ void PutGlyph(Surface& surface, const MonoGlyph& glyph, int64_t x, int64_t y, ui
     }
 }
 
+bool FitsWords(const MonoGlyph& glyph) {
+    return glyph.width_px <= kMaxWordGlyphWidth && glyph.height_px <= kMaxWordGlyphRows &&
+           glyph.pitch_bytes == 8;
+}
+
+// The glyph's rows, each one whole big-endian word of its bits.
+void LoadRows(const MonoGlyph& glyph, GlyphRows& out) {
+    const uint8_t* bits = glyph.bits.data();
+    for (int32_t row = 0; row < glyph.height_px; ++row, bits += 8) {
+        uint64_t word = 0;
+        for (int i = 0; i < 8; ++i) {
+            word = word << 8 | bits[i];
+        }
+        out.rows[static_cast<size_t>(row)] = word;
+    }
+    out.count = glyph.height_px;
+}
+
+// Every pixel the glyph lights at any of the offsets (each 0 or 1 in x and y):
+// the passes of a shadow all draw one colour, so their union is one pass.
+void UniteOffsets(const GlyphRows& glyph, std::span<const Offset> offsets, GlyphRows& out) {
+    // Which of the four offsets take part, as masks, so that the rows need no branch.
+    uint64_t here = 0;
+    uint64_t right = 0;
+    uint64_t below = 0;
+    uint64_t below_right = 0;
+    for (const Offset& offset : offsets) {
+        uint64_t& taken = offset.dy == 0 ? (offset.dx == 0 ? here : right)
+                                         : (offset.dx == 0 ? below : below_right);
+        taken = ~uint64_t{0};
+    }
+    uint64_t above = 0;  // the glyph's row above the one being made
+    for (int32_t row = 0; row <= glyph.count; ++row) {
+        uint64_t word = row < glyph.count ? glyph.rows[static_cast<size_t>(row)] : 0;
+        out.rows[static_cast<size_t>(row)] =
+            (word & here) | ((word >> 1) & right) | (above & below) | ((above >> 1) & below_right);
+        above = word;
+    }
+    out.count = glyph.count + 1;
+}
+
+// One character in one colour at each of the offsets.
 void DrawCharacter(FontEngine& engine, const FontRequest& request, Surface& surface, int32_t x,
                    int32_t y, std::string_view character, uint32_t pixel,
                    std::span<const Offset> offsets) {
@@ -47,10 +91,50 @@ void DrawCharacter(FontEngine& engine, const FontRequest& request, Surface& surf
     if (glyph == nullptr) {
         return;
     }
-    for (const Offset& offset : offsets) {
-        PutGlyph(surface, *glyph, static_cast<int64_t>(x) + offset.dx,
-                 static_cast<int64_t>(y) + offset.dy, pixel);
+    int64_t left = static_cast<int64_t>(x) + glyph->left_px;
+    int64_t top = static_cast<int64_t>(y) + glyph->top_px;
+    if (!FitsWords(*glyph)) {
+        for (const Offset& offset : offsets) {
+            PutGlyph(surface, *glyph, static_cast<int64_t>(x) + offset.dx,
+                     static_cast<int64_t>(y) + offset.dy, pixel);
+        }
+        return;
     }
+    GlyphRows rows;
+    LoadRows(*glyph, rows);
+    if (offsets.size() == 1 && offsets[0].dx == 0 && offsets[0].dy == 0) {
+        PutGlyphRows(surface, rows, left, top, pixel);
+        return;
+    }
+    GlyphRows united;
+    UniteOffsets(rows, offsets, united);
+    PutGlyphRows(surface, united, left, top, pixel);
+}
+
+// A character with its shadow: the shadow's pixels, then the character's, from
+// one look-up of the glyph.
+void DrawShadowedCharacter(FontEngine& engine, const FontRequest& request, Surface& surface,
+                           int32_t x, int32_t y, std::string_view character, uint32_t shadow_pixel,
+                           std::span<const Offset> shadow_offsets, uint32_t pixel) {
+    const MonoGlyph* glyph = engine.RenderCharacter(request, character);
+    if (glyph == nullptr) {
+        return;
+    }
+    if (!FitsWords(*glyph)) {
+        for (const Offset& offset : shadow_offsets) {
+            PutGlyph(surface, *glyph, static_cast<int64_t>(x) + offset.dx,
+                     static_cast<int64_t>(y) + offset.dy, shadow_pixel);
+        }
+        PutGlyph(surface, *glyph, x, y, pixel);
+        return;
+    }
+    int64_t left = static_cast<int64_t>(x) + glyph->left_px;
+    int64_t top = static_cast<int64_t>(y) + glyph->top_px;
+    GlyphRows rows;
+    LoadRows(*glyph, rows);
+    GlyphRows united;
+    UniteOffsets(rows, shadow_offsets, united);
+    PutShadowedGlyphRows(surface, united, shadow_pixel, rows, pixel, left, top);
 }
 
 int32_t Advanced(int32_t x, int32_t size_px, size_t character_bytes) {
@@ -122,9 +206,10 @@ void DrawMessageChar(FontEngine& engine, const PixelFormat& format, Bitmap& bitm
     }
     FontRequest request{FaceName(style.face), style.size_px, kMessageWeight};
     if (style.shadow_colour >= 0) {
-        DrawCharacter(engine, request, bitmap.surface, x, y, character,
-                      ColorToPixel(format, static_cast<uint32_t>(style.shadow_colour)),
-                      kShadowOffsets);
+        DrawShadowedCharacter(engine, request, bitmap.surface, x, y, character,
+                              ColorToPixel(format, static_cast<uint32_t>(style.shadow_colour)),
+                              kShadowOffsets, ColorToPixel(format, style.colour));
+        return;
     }
     DrawCharacter(engine, request, bitmap.surface, x, y, character,
                   ColorToPixel(format, style.colour), kNoOffset);
@@ -138,9 +223,10 @@ void DrawRubyChar(FontEngine& engine, const PixelFormat& format, Bitmap& bitmap,
     character = character.substr(0, 2);
     FontRequest request{kGothicFaceName, style.size_px, kRubyWeight};
     if (style.shadow_colour >= 0) {
-        DrawCharacter(engine, request, bitmap.surface, x, y, character,
-                      ColorToPixel(format, static_cast<uint32_t>(style.shadow_colour)),
-                      kRubyShadowOffsets);
+        DrawShadowedCharacter(engine, request, bitmap.surface, x, y, character,
+                              ColorToPixel(format, static_cast<uint32_t>(style.shadow_colour)),
+                              kRubyShadowOffsets, ColorToPixel(format, style.colour));
+        return;
     }
     DrawCharacter(engine, request, bitmap.surface, x, y, character,
                   ColorToPixel(format, style.colour), kNoOffset);

@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace vornu {
 
@@ -22,7 +24,12 @@ public:
     std::optional<char32_t> Decode(std::string_view character);
 
 private:
+    std::optional<char32_t> Convert(std::string_view character);
+
     iconv_t handle_;
+    // Every answer iconv gave, by the character's bytes: text is drawn a character
+    // at a time, and a conversion per character would cost more than the drawing.
+    std::vector<uint32_t> answers_;
 };
 
 }  // namespace vornu

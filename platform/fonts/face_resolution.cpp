@@ -17,9 +17,13 @@ struct ObjectSetDeleter {
 struct FontSetDeleter {
     void operator()(FcFontSet* fonts) const { FcFontSetDestroy(fonts); }
 };
+struct CharSetDeleter {
+    void operator()(FcCharSet* characters) const { FcCharSetDestroy(characters); }
+};
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 using ObjectSet = std::unique_ptr<FcObjectSet, ObjectSetDeleter>;
 using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
+using CharSet = std::unique_ptr<FcCharSet, CharSetDeleter>;
 
 const FcChar8* FcText(const char* text) {
     return reinterpret_cast<const FcChar8*>(text);
@@ -41,6 +45,16 @@ bool CoversJapanese(const FcPattern* font) {
     FcLangSet* languages = nullptr;
     return FcPatternGetLangSet(font, FC_LANG, 0, &languages) == FcResultMatch &&
            FcLangSetHasLang(languages, FcText("ja")) == FcLangEqual;
+}
+
+bool HasCharacter(const FcPattern* font, char32_t code_point) {
+    FcCharSet* characters = nullptr;
+    return FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch &&
+           FcCharSetHasChar(characters, static_cast<FcChar32>(code_point));
+}
+
+const char* GenericFamily(FaceStyle style) {
+    return style == FaceStyle::kMincho ? "serif" : "sans-serif";
 }
 
 }  // namespace
@@ -118,8 +132,7 @@ std::optional<FontFile> FaceResolver::FindBest(FaceStyle style, bool japanese) {
     if (!pattern) {
         return std::nullopt;
     }
-    const char* generic = style == FaceStyle::kMincho ? "serif" : "sans-serif";
-    FcPatternAddString(pattern.get(), FC_FAMILY, FcText(generic));
+    FcPatternAddString(pattern.get(), FC_FAMILY, FcText(GenericFamily(style)));
     if (japanese) {
         FcPatternAddString(pattern.get(), FC_LANG, FcText("ja"));
     }
@@ -141,6 +154,41 @@ std::optional<FontFile> FaceResolver::FindBest(FaceStyle style, bool japanese) {
         }
     }
     return std::nullopt;
+}
+
+std::vector<FontFile> FaceResolver::FindCovering(FaceStyle style, char32_t code_point,
+                                                 size_t limit) {
+    std::vector<FontFile> found;
+    FcConfig* config = Config();
+    Pattern pattern(FcPatternCreate());
+    CharSet wanted(FcCharSetCreate());
+    if (config == nullptr || !pattern || !wanted ||
+        !FcCharSetAddChar(wanted.get(), static_cast<FcChar32>(code_point))) {
+        return found;
+    }
+    FcPatternAddString(pattern.get(), FC_FAMILY, FcText(GenericFamily(style)));
+    FcPatternAddString(pattern.get(), FC_LANG, FcText("ja"));
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    FontSet fonts(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
+    if (!fonts) {
+        return found;
+    }
+    for (bool japanese : {true, false}) {
+        FaceSource source = japanese ? FaceSource::kJapanese : FaceSource::kAnyFont;
+        for (int i = 0; i < fonts->nfont && found.size() < limit; ++i) {
+            const FcPattern* font = fonts->fonts[i];
+            if (CoversJapanese(font) != japanese || !HasCharacter(font, code_point)) {
+                continue;
+            }
+            if (std::optional<FontFile> file = FileOf(font, source)) {
+                found.push_back(*file);
+            }
+        }
+    }
+    return found;
 }
 
 }  // namespace vornu

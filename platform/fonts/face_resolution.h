@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/fonts/face_substitution.h"
 #include "platform/fonts/font_file.h"
@@ -21,6 +22,11 @@ public:
     FaceResolver& operator=(const FaceResolver&) = delete;
 
     std::optional<FontFile> Resolve(std::string_view utf8_name);
+
+    // The fonts that have a glyph for the code point, for a face that lacks it:
+    // fonts that cover Japanese first, then any other, each group in fontconfig's
+    // order for the look. At most `limit` of them.
+    std::vector<FontFile> FindCovering(FaceStyle style, char32_t code_point, size_t limit);
 
 private:
     struct ConfigDeleter {

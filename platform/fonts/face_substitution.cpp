@@ -86,4 +86,10 @@ FaceStyle GuessFaceStyle(std::string_view folded_name) {
     return FaceStyle::kGothic;
 }
 
+FaceStyle FaceStyleOf(std::string_view utf8_name) {
+    std::string folded = FoldFaceName(utf8_name);
+    std::optional<FaceSubstitute> substitute = FindFaceSubstitute(folded);
+    return substitute ? substitute->style : GuessFaceStyle(folded);
+}
+
 }  // namespace vornu

@@ -30,4 +30,7 @@ std::optional<FaceSubstitute> FindFaceSubstitute(std::string_view folded_name);
 // For names that are not listed: a name that says mincho or serif wants a serif font.
 FaceStyle GuessFaceStyle(std::string_view folded_name);
 
+// The look of any face name (UTF-8): its stand-in's, or the guess.
+FaceStyle FaceStyleOf(std::string_view utf8_name);
+
 }  // namespace vornu

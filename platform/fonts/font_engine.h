@@ -37,6 +37,8 @@ struct MonoGlyph {
     int32_t top_px = 0;   // from the cell's top edge; the baseline is at the rounded ascender
     int32_t width_px = 0;
     int32_t height_px = 0;
+    // Rows take whole 8-byte words, so that a row of a glyph up to 64 pixels wide
+    // is one big-endian 64-bit load; the bits beyond the width are 0.
     int32_t pitch_bytes = 0;
     std::vector<uint8_t> bits;  // rows from the top, the leftmost pixel in the high bit
 

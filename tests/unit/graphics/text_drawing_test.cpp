@@ -121,7 +121,9 @@ TEST_F(TextDrawingTest, ShadowPassCoversTheWholeTextBeforeTheTextPass) {
         bool passes_show;  // characters overlap, so that the order of the passes shows
     };
     // At size 0 the pen does not move: both characters share one cell.
-    const Case cases[] = {{"A" + Sjis("字"), 16, false}, {Sjis("字あ"), 0, true}};
+    // Glyphs wider than 63 pixels take another path.
+    const Case cases[] = {
+        {"A" + Sjis("字"), 16, false}, {Sjis("字あ"), 0, true}, {Sjis("字"), 80, false}};
     for (int depth : {16, 24, 32}) {
         PixelFormat format = FormatFor(depth);
         for (const Case& c : cases) {

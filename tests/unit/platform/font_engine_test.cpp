@@ -58,6 +58,36 @@ TEST(FontEngine, OtherNamesFindTheirFamilyOrAJapaneseFont) {
     }
 }
 
+TEST(FontEngine, ACharacterItsFaceLacksComesFromTheNextFontThatHasIt) {
+    struct Case {
+        std::string face;
+        std::string character;
+    };
+    const Case cases[] = {
+        // CP932's n-ary summation is in none of the IPA fonts.
+        {Sjis("ＭＳ ゴシック"), "\x87\x94"},
+        {Sjis("ＭＳ 明朝"), "\x87\x94"},
+        // A Latin font hands kana and kanji on to a Japanese one.
+        {"DejaVu Sans", Sjis("あ")},
+        {"DejaVu Sans", Sjis("漢")},
+    };
+    FontEngine engine;
+    std::optional<FontFile> latin = engine.ResolveFace("DejaVu Sans");
+    ASSERT_TRUE(latin);
+    ASSERT_EQ(latin->source, FaceSource::kInstalledFamily);
+    for (const Case& c : cases) {
+        for (int32_t weight : {100, 900}) {
+            const MonoGlyph* glyph = engine.RenderCharacter({c.face, 16, weight}, c.character);
+            ASSERT_NE(glyph, nullptr) << c.face << " " << weight;
+            EXPECT_GT(glyph->width_px, 4);
+            EXPECT_GT(glyph->height_px, 4);
+            EXPECT_LE(glyph->top_px + glyph->height_px, 18);
+        }
+    }
+    // A character no font has draws nothing: a user-defined one.
+    EXPECT_EQ(engine.RenderCharacter({Sjis("ＭＳ ゴシック"), 16, 400}, "\xF0\x40"), nullptr);
+}
+
 TEST(FaceSubstitution, FoldsNameSpellingsTogether) {
     EXPECT_EQ(FoldFaceName("ＭＳ　Ｐゴシック"), "mspゴシック");
     EXPECT_EQ(FoldFaceName("ｍｓ ｍｉｎｃｈｏ～"), "msmincho~");

@@ -1,0 +1,44 @@
+#include "graphics/message_pacing.h"
+
+#include "graphics/frame_composition.h"
+#include "input/key_lists.h"
+#include "script/step.h"
+#include "shell/runtime.h"
+
+namespace vornu {
+
+namespace {
+
+constexpr int32_t kSkipKeyList = 7;
+
+}  // namespace
+
+void WaitOnStopwatch(Runtime& runtime, const Stopwatch& stopwatch, int64_t wait_ms) {
+    Clock& clock = runtime.clock();
+    while (stopwatch.Elapsed(clock) < wait_ms) {
+        PollPause(runtime);
+        clock.Sleep(1);
+    }
+}
+
+void PaceMessageCharacter(Runtime& runtime) {
+    int32_t speed = runtime.text.message_speed.load(std::memory_order_relaxed);
+    if (speed == 0 || KeyListDown(runtime, kSkipKeyList) ||
+        runtime.text.text_skip.load(std::memory_order_relaxed)) {
+        return;
+    }
+    Stopwatch stopwatch;
+    stopwatch.Start(runtime.clock());
+    WaitOnStopwatch(runtime, stopwatch, int64_t{speed} * 50 - 50);
+    RefreshFromScene(runtime, false);
+}
+
+void PaceMessageLineBreak(Runtime& runtime) {
+    if (runtime.text.message_speed.load(std::memory_order_relaxed) == 1 &&
+        !KeyListHeld(runtime, kSkipKeyList) &&
+        !runtime.text.text_skip.load(std::memory_order_relaxed)) {
+        RefreshFromScene(runtime, false);
+    }
+}
+
+}  // namespace vornu
