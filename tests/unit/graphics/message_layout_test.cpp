@@ -170,11 +170,6 @@ TEST_F(MessageLayout, ALeadByteBeforeTheEndOfATextDrawsNothingAndReadsNoFurther)
 }
 
 TEST_F(MessageLayout, AClickWaitWithPageClearEndsTheTextOrStartsANewPage) {
-    std::span<const HandlerEntry> click_waits = ClickWaitHandlers();
-    if (std::none_of(click_waits.begin(), click_waits.end(),
-                     [](const HandlerEntry& entry) { return entry.number == 908; })) {
-        GTEST_SKIP() << "no click wait (908) in this build";
-    }
     game_.runtime->text.text_skip = true;  // the click waits end at once
     ASSERT_TRUE(Run(R"(text "あ" { click_wait_clear })"));
     ASSERT_EQ(game_.ErrorText(), "");
