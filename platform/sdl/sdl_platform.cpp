@@ -106,6 +106,9 @@ private:
 bool InitialiseSdl() {
     // The game asks before it ends; a terminal's Ctrl+C should still just end it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The software renderer's frames go to the window as they are, not through
+    // another renderer of SDL's.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return false;
     }

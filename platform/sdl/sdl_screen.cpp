@@ -24,6 +24,38 @@ bool RendererHasFormat(SDL_Renderer* renderer, uint32_t format) {
     return false;
 }
 
+// Mesa draws OpenGL on the processor when there is no graphics hardware (a
+// virtual X server, a remote desktop). There its every frame costs more than
+// SDL's own software renderer, which copies the frame straight to the window.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const char* text = reinterpret_cast<const char*>(name);
+    return std::strstr(text, "llvmpipe") != nullptr || std::strstr(text, "softpipe") != nullptr ||
+           std::strstr(text, "Software Rasterizer") != nullptr;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    // A renderer the player chose through SDL's own setting stays.
+    if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+        DrawsOnTheProcessor(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
+}
+
 }  // namespace
 
 bool SdlScreen::SetUp(const ScreenSpec& spec) {
@@ -47,7 +79,7 @@ bool SdlScreen::SetUp(const ScreenSpec& spec) {
         return false;
     }
     spec_ = spec;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    renderer_ = CreateRenderer(window_);
     if (renderer_ == nullptr) {
         std::fprintf(stderr, "vornu: %s\n", SDL_GetError());
         return false;
