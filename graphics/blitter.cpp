@@ -1,9 +1,7 @@
 #include "graphics/blitter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <numbers>
 #include <vector>
 
 #include "graphics/keyed_copy.h"
@@ -12,8 +10,6 @@
 namespace vornu {
 
 namespace {
-
-constexpr int64_t kRotateSideLimit = int64_t{1} << 20;
 
 bool Compatible(const Surface& destination, const Surface& source) {
     return IsSound(destination) && IsSound(source) &&
@@ -84,14 +80,6 @@ void FillRows(Surface& destination, const PixelRect& rect, uint32_t pixel) {
     for (int32_t row = rect.top + 1; row < rect.bottom; ++row) {
         std::memcpy(destination.At(rect.left, row), first, row_bytes);
     }
-}
-
-int64_t FloorDivide(int64_t numerator, int64_t denominator) {
-    int64_t quotient = numerator / denominator;
-    if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0))) {
-        --quotient;
-    }
-    return quotient;
 }
 
 }  // namespace
@@ -221,60 +209,6 @@ bool FillBlit(Surface& destination, const PixelRect& rect, uint32_t pixel) {
         default:
             FillRows<4>(destination, clipped, pixel);
             break;
-    }
-    return true;
-}
-
-bool RotateBlit(Surface& destination, const PixelRect& destination_rect, const Surface& source,
-                const PixelRect& source_rect, int32_t angle_centidegrees) {
-    if (!Compatible(destination, source) || !LiesInside(source_rect, source) ||
-        destination_rect.empty()) {
-        return false;
-    }
-    int64_t dw = destination_rect.width();
-    int64_t dh = destination_rect.height();
-    int64_t sw = source_rect.width();
-    int64_t sh = source_rect.height();
-    if (dw > kRotateSideLimit || dh > kRotateSideLimit || sw > kRotateSideLimit ||
-        sh > kRotateSideLimit) {
-        return false;
-    }
-    Visible columns = VisiblePart(destination_rect.left, dw, destination.width);
-    Visible rows = VisiblePart(destination_rect.top, dh, destination.height);
-    if (columns.last <= columns.first || rows.last <= rows.first) {
-        return true;
-    }
-    if (&source == &destination && Intersect(source_rect, destination_rect)) {
-        Surface copy = Snapshot(source, source_rect);
-        return RotateBlit(destination, destination_rect, copy,
-                          PixelRect{0, 0, copy.width, copy.height}, angle_centidegrees);
-    }
-    // Sine and cosine in 16.16 fixed point, so that everything after them is exact
-    // integer arithmetic and quarter turns map pixels exactly.
-    constexpr int64_t kOne = 65536;
-    double radians = static_cast<double>(angle_centidegrees % 36000) * (std::numbers::pi / 18000.0);
-    int64_t c = std::llround(std::cos(radians) * static_cast<double>(kOne));
-    int64_t s = std::llround(std::sin(radians) * static_cast<double>(kOne));
-    int bytes = source.bytes_per_pixel;
-    for (int64_t j = rows.first; j < rows.last; ++j) {
-        // Offsets from the rectangle's centre in half pixels, so centres are integers.
-        int64_t ey = 2 * j + 1 - dh;
-        uint8_t* d = destination.At(static_cast<int32_t>(destination_rect.left + columns.first),
-                                    static_cast<int32_t>(destination_rect.top + j));
-        for (int64_t i = columns.first; i < columns.last; ++i, d += bytes) {
-            int64_t ex = 2 * i + 1 - dw;
-            int64_t u = ex * c - ey * s;
-            int64_t v = ex * s + ey * c;
-            int64_t column = FloorDivide(sw * (u + dw * kOne), dw * 2 * kOne);
-            int64_t row = FloorDivide(sh * (v + dh * kOne), dh * 2 * kOne);
-            if (column < 0 || column >= sw || row < 0 || row >= sh) {
-                continue;
-            }
-            std::memcpy(d,
-                        source.At(static_cast<int32_t>(source_rect.left + column),
-                                  static_cast<int32_t>(source_rect.top + row)),
-                        static_cast<size_t>(bytes));
-        }
     }
     return true;
 }
