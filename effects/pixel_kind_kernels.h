@@ -109,16 +109,18 @@ inline void TintPixel(uint8_t* d, const uint8_t* s, uint32_t tint, int32_t a, ui
     }
 }
 
-// (2 P + the neighbours) / (2 + count) per channel, each channel kept in place.
+// (2 P + the neighbours) / (2 + count) for each channel's value.
 inline uint32_t BlurMix(const PixelFormat& format, uint32_t p, const uint32_t* neighbours,
                         uint32_t count) {
+    const uint32_t masks[] = {format.red_mask, format.green_mask, format.blue_mask};
+    const int16_t shifts[] = {format.red_shift, format.green_shift, format.blue_shift};
     uint32_t out = 0;
-    for (uint32_t mask : {format.red_mask, format.green_mask, format.blue_mask}) {
-        uint32_t sum = 2 * (p & mask);
+    for (int c = 0; c < 3; ++c) {
+        uint32_t sum = 2 * ((p & masks[c]) >> shifts[c]);
         for (uint32_t k = 0; k < count; ++k) {
-            sum += neighbours[k] & mask;
+            sum += (neighbours[k] & masks[c]) >> shifts[c];
         }
-        out += (sum / (2 + count)) & mask;
+        out |= (sum / (2 + count)) << shifts[c];
     }
     return out;
 }
