@@ -1,7 +1,10 @@
 // Mirror images (13 both ways, 14 left-right, 15 top-bottom): the whole picture at
 // the Image's position, turned over. Whatever the screen or the clip rectangle cuts
 // from a side of the mirrored picture comes off the opposite side of the source.
-#include "effects/alpha_blit_kernels.h"
+#include <algorithm>
+#include <vector>
+
+#include "effects/alpha_masked_blit.h"
 #include "effects/effect_kinds.h"
 #include "graphics/blitter.h"
 
@@ -9,28 +12,34 @@ namespace vornu {
 
 namespace {
 
-// The alpha-masked blit's per-pixel rule, reading the source mirrored.
-template <int kBytes>
-void MaskedMirrorRows(const EffectCanvas& canvas, const PixelRect& to, const PixelRect& from,
+// The alpha-masked blit's rule with the source read mirrored: each row of the source
+// block and of its mask is turned over into a row of its own, then blitted.
+void DrawMaskedMirror(const EffectCanvas& canvas, const PixelRect& to, const PixelRect& from,
                       bool left_right, bool top_bottom) {
     const Surface& source = canvas.bitmap.surface;
-    const uint8_t* mask = canvas.bitmap.alpha_mask.data();
-    const size_t mask_pitch = static_cast<size_t>(source.width);
-    const uint32_t key = canvas.format.transparent_pixel;
     const int32_t width = static_cast<int32_t>(to.width());
     const int32_t height = static_cast<int32_t>(to.height());
-    for (int32_t row = 0; row < height; ++row) {
-        int32_t source_row = top_bottom ? from.bottom - 1 - row : from.top + row;
-        int32_t first = left_right ? from.right - 1 : from.left;
-        int32_t step = left_right ? -1 : 1;
-        uint8_t* d = canvas.back_buffer.At(to.left, to.top + row);
-        const uint8_t* s = source.At(first, source_row);
-        const uint8_t* m =
-            mask + static_cast<size_t>(source_row) * mask_pitch + static_cast<size_t>(first);
-        for (int32_t column = 0; column < width; ++column) {
-            AlphaPixel<kBytes>(d + column * kBytes, s + column * step * kBytes, m[column * step],
-                               key, canvas.format);
+    Surface row = Surface::Create(width, 1, source.bytes_per_pixel);
+    std::vector<uint8_t> mask(static_cast<size_t>(width));
+    const PixelRect whole_row{0, 0, width, 1};
+    for (int32_t j = 0; j < height; ++j) {
+        int32_t source_row = top_bottom ? from.bottom - 1 - j : from.top + j;
+        PixelRect source_span{from.left, source_row, from.right, source_row + 1};
+        StretchBlit(row, whole_row, source, source_span, Mirror{left_right, false},
+                    KeyMode::kOpaque, 0, canvas.level);
+        const uint8_t* mask_row =
+            canvas.bitmap.alpha_mask.data() +
+            static_cast<size_t>(source_row) * static_cast<size_t>(source.width) +
+            static_cast<size_t>(from.left);
+        if (left_right) {
+            std::reverse_copy(mask_row, mask_row + width, mask.begin());
+        } else {
+            std::copy(mask_row, mask_row + width, mask.begin());
         }
+        AlphaMaskedBlit(canvas.format, canvas.back_buffer,
+                        PixelRect{to.left, to.top + j, to.right, to.top + j + 1}, row, whole_row,
+                        width, mask, canvas.work_on_copy, canvas.bitmap.in_video_memory,
+                        canvas.level);
     }
 }
 
@@ -55,17 +64,8 @@ void DrawMirror(const EffectCanvas& canvas, bool left_right, bool top_bottom, bo
         from.bottom = canvas.h - cut_top;
     }
     if (use_mask && canvas.masked) {
-        switch (canvas.format.bytes_per_pixel) {
-            case 2:
-                MaskedMirrorRows<2>(canvas, to, from, left_right, top_bottom);
-                return;
-            case 3:
-                MaskedMirrorRows<3>(canvas, to, from, left_right, top_bottom);
-                return;
-            default:
-                MaskedMirrorRows<4>(canvas, to, from, left_right, top_bottom);
-                return;
-        }
+        DrawMaskedMirror(canvas, to, from, left_right, top_bottom);
+        return;
     }
     StretchBlit(canvas.back_buffer, to, canvas.bitmap.surface, from, Mirror{left_right, top_bottom},
                 KeyMode::kSourceKey, canvas.format.transparent_pixel, canvas.level);

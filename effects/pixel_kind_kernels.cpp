@@ -75,41 +75,25 @@ void BlurPortable(const PixelBlock& block, const PixelFormat& format, bool insid
     }
 }
 
+// Each band of blocks is one row of corner pixels, repeated across each block; a
+// transparent corner repeats as the key, so the keyed copy of that row onto each
+// row of the band leaves its block undrawn.
 template <int kBytes>
-void MosaicPortable(const PixelBlock& block, int32_t size) {
-    const size_t row_bytes = static_cast<size_t>(block.width) * kBytes;
-    std::vector<uint8_t> pattern(row_bytes);
-    std::vector<uint8_t> drawn;
+void MosaicRows(const PixelBlock& block, int32_t size, SimdLevel level) {
+    std::vector<uint8_t> pattern(static_cast<size_t>(block.width) * kBytes);
     for (int32_t top = 0; top < block.height; top += size) {
         const uint8_t* corners = block.source + static_cast<size_t>(top) * block.source_pitch;
-        drawn.clear();
-        bool all_drawn = true;
         for (int32_t left = 0; left < block.width; left += size) {
             uint32_t pixel = LoadPixel<kBytes>(corners + static_cast<size_t>(left) * kBytes);
-            bool draw = pixel != block.key_pixel;
-            drawn.push_back(draw);
-            all_drawn = all_drawn && draw;
             int32_t end = std::min(block.width, left + size);
             for (int32_t i = left; i < end; ++i) {
                 StorePixel<kBytes>(pattern.data() + static_cast<size_t>(i) * kBytes, pixel);
             }
         }
         int32_t rows = std::min(size, block.height - top);
-        for (int32_t r = 0; r < rows; ++r) {
-            uint8_t* d = block.destination + static_cast<size_t>(top + r) * block.destination_pitch;
-            if (all_drawn) {
-                std::memcpy(d, pattern.data(), row_bytes);
-                continue;
-            }
-            for (size_t b = 0; b < drawn.size(); ++b) {
-                if (drawn[b]) {
-                    size_t left = b * static_cast<size_t>(size);
-                    size_t end = std::min(static_cast<size_t>(block.width), left + size);
-                    std::memcpy(d + left * kBytes, pattern.data() + left * kBytes,
-                                (end - left) * kBytes);
-                }
-            }
-        }
+        KeyedCopyRows(block.destination + static_cast<size_t>(top) * block.destination_pitch,
+                      block.destination_pitch, pattern.data(), 0, block.width, rows, kBytes,
+                      block.key_pixel, level);
     }
 }
 
@@ -204,7 +188,7 @@ void MosaicBlock(const PixelBlock& block, int bytes_per_pixel, int32_t size, Sim
         return;
     }
     ByPixelSize(bytes_per_pixel,
-                [&](auto bytes) { MosaicPortable<decltype(bytes)::value>(block, size); });
+                [&](auto bytes) { MosaicRows<decltype(bytes)::value>(block, size, level); });
 }
 
 void BlurBlock(const PixelBlock& block, const PixelFormat& format, SimdLevel level) {

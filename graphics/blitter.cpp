@@ -6,6 +6,7 @@
 
 #include "graphics/keyed_copy.h"
 #include "graphics/pixel_access.h"
+#include "graphics/stretch_rows.h"
 
 namespace vornu {
 
@@ -50,24 +51,6 @@ uint32_t NearestSource(int64_t i, int64_t destination_length, int64_t source_len
     uint64_t d = static_cast<uint64_t>(mirrored ? destination_length - 1 - i : i);
     return static_cast<uint32_t>((2 * d + 1) * static_cast<uint64_t>(source_length) /
                                  (2 * static_cast<uint64_t>(destination_length)));
-}
-
-template <int kBytes, bool kKeyed>
-void ScaledRows(Surface& destination, int64_t left, int64_t top, const Visible& columns,
-                const Visible& rows, const std::vector<uint32_t>& source_offsets,
-                const std::vector<const uint8_t*>& source_rows, uint32_t key_pixel) {
-    for (int64_t j = rows.first; j < rows.last; ++j) {
-        const uint8_t* s = source_rows[static_cast<size_t>(j - rows.first)];
-        uint8_t* d = destination.At(static_cast<int32_t>(left + columns.first),
-                                    static_cast<int32_t>(top + j));
-        size_t count = source_offsets.size();
-        for (size_t i = 0; i < count; ++i) {
-            uint32_t pixel = LoadPixel<kBytes>(s + source_offsets[i]);
-            if (!kKeyed || pixel != key_pixel) {
-                StorePixel<kBytes>(d + i * kBytes, pixel);
-            }
-        }
-    }
 }
 
 template <int kBytes>
@@ -147,14 +130,12 @@ bool StretchBlit(Surface& destination, const PixelRect& destination_rect, const 
                            PixelRect{0, 0, copy.width, copy.height}, mirror, key_mode, key_pixel,
                            level);
     }
-    int bytes = source.bytes_per_pixel;
-    std::vector<uint32_t> source_offsets;
-    source_offsets.reserve(static_cast<size_t>(columns.last - columns.first));
+    std::vector<int32_t> source_columns;
+    source_columns.reserve(static_cast<size_t>(columns.last - columns.first));
     for (int64_t i = columns.first; i < columns.last; ++i) {
-        uint32_t column =
-            static_cast<uint32_t>(source_rect.left) +
-            NearestSource(i, destination_width, source_rect.width(), mirror.left_right);
-        source_offsets.push_back(column * static_cast<uint32_t>(bytes));
+        source_columns.push_back(
+            source_rect.left + static_cast<int32_t>(NearestSource(
+                                   i, destination_width, source_rect.width(), mirror.left_right)));
     }
     std::vector<const uint8_t*> source_rows;
     source_rows.reserve(static_cast<size_t>(rows.last - rows.first));
@@ -163,29 +144,19 @@ bool StretchBlit(Surface& destination, const PixelRect& destination_rect, const 
             NearestSource(j, destination_height, source_rect.height(), mirror.top_bottom);
         source_rows.push_back(source.Row(source_rect.top + static_cast<int32_t>(row)));
     }
-    bool keyed = key_mode == KeyMode::kSourceKey;
-    int64_t left = destination_rect.left;
-    int64_t top = destination_rect.top;
-    switch (bytes) {
-        case 2:
-            keyed ? ScaledRows<2, true>(destination, left, top, columns, rows, source_offsets,
-                                        source_rows, key_pixel)
-                  : ScaledRows<2, false>(destination, left, top, columns, rows, source_offsets,
-                                         source_rows, key_pixel);
-            break;
-        case 3:
-            keyed ? ScaledRows<3, true>(destination, left, top, columns, rows, source_offsets,
-                                        source_rows, key_pixel)
-                  : ScaledRows<3, false>(destination, left, top, columns, rows, source_offsets,
-                                         source_rows, key_pixel);
-            break;
-        default:
-            keyed ? ScaledRows<4, true>(destination, left, top, columns, rows, source_offsets,
-                                        source_rows, key_pixel)
-                  : ScaledRows<4, false>(destination, left, top, columns, rows, source_offsets,
-                                         source_rows, key_pixel);
-            break;
-    }
+    StretchRows stretch;
+    stretch.destination =
+        destination.At(static_cast<int32_t>(destination_rect.left + columns.first),
+                       static_cast<int32_t>(destination_rect.top + rows.first));
+    stretch.destination_pitch = destination.pitch;
+    stretch.width = static_cast<int32_t>(source_columns.size());
+    stretch.height = static_cast<int32_t>(source_rows.size());
+    stretch.source_rows = source_rows.data();
+    stretch.source_columns = source_columns.data();
+    stretch.source_width = source.width;
+    stretch.keyed = key_mode == KeyMode::kSourceKey;
+    stretch.key_pixel = key_pixel;
+    DrawStretchRows(stretch, source.bytes_per_pixel, level);
     return true;
 }
 

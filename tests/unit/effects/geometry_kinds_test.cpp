@@ -4,6 +4,7 @@
 #include <random>
 
 #include "graphics/blitter.h"
+#include "graphics/frame_composition.h"
 #include "tests/unit/effects/effect_test_support.h"
 
 namespace vornu::test {
@@ -105,6 +106,52 @@ TEST_P(GeometryKinds, RotationCutByTheScreenOrTheClipTurnsAboutTheWholePicture) 
     image.clip_right = 3;
     EXPECT_EQ(Draw(35, {0, 0, 0, 0, 0, 9000, 0, 0}),
               (std::vector<std::string>{".....", ".....", ".be..", ".ad..", "....."}));
+}
+
+TEST_P(GeometryKinds, OnlyTheLeftRightMirrorDrawsThroughTheMask) {
+    Screen(4, 2);
+    Picture({"abcd", "efgh"});
+    Mask({"9090", "0099"});
+    EXPECT_EQ(Draw(14, {}), (std::vector<std::string>{".c.a", "hg.."}));
+    EXPECT_EQ(Draw(13, {}), (std::vector<std::string>{"hgfe", "dcba"}));
+    EXPECT_EQ(Draw(15, {}), (std::vector<std::string>{"efgh", "abcd"}));
+}
+
+// Kind 14 on a masked picture is the masked blit of the mirror image, half-clear
+// mask values and all, also where the screen cuts it.
+TEST_P(GeometryKinds, TheMaskedMirrorIsTheMaskedBlitOfTheMirrorImage) {
+    std::mt19937 random(static_cast<uint32_t>(5 * GetParam()));
+    Screen(30, 6);
+    Picture({"x"});
+    Bitmap& picture = *image.own_bitmap;
+    picture = PatternBitmap(format, 23, 5);
+    picture.has_alpha = true;
+    picture.alpha_mask.resize(23 * 5);
+    for (uint8_t& m : picture.alpha_mask) {
+        m = static_cast<uint8_t>(random() % 3 == 0 ? 255 : random());
+    }
+    Bitmap mirrored = picture;
+    for (int32_t y = 0; y < 5; ++y) {
+        for (int32_t x = 0; x < 23; ++x) {
+            mirrored.surface.Put(x, y, picture.surface.Get(22 - x, y));
+            mirrored.alpha_mask[static_cast<size_t>(y * 23 + x)] =
+                picture.alpha_mask[static_cast<size_t>(y * 23 + 22 - x)];
+        }
+    }
+    ImageRecord plain = image;
+    plain.SetOwnBitmap(std::make_shared<Bitmap>(mirrored));
+    for (int32_t x : {3, -7, 15}) {
+        image.x = plain.x = x;
+        image.y = plain.y = x > 10 ? 2 : 0;
+        Surface background = PatternBitmap(format, 30, 6).surface;
+        runtime.display.back_buffer = background;
+        DrawRecordPlain(runtime, plain);
+        Surface expected = runtime.display.back_buffer;
+        runtime.display.back_buffer = background;
+        image.effect.kind = 14;
+        DrawEffect(runtime, image);
+        EXPECT_EQ(runtime.display.back_buffer.pixels, expected.pixels) << "at " << x;
+    }
 }
 
 // The vector turn against the portable one, on random pictures, angles and clips;
