@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "effects/alpha_masked_blit.h"
-#include "graphics/blitter.h"
+#include "graphics/keyed_copy.h"
 
 namespace vornu {
 
@@ -50,8 +50,15 @@ void DrawPiece(const EffectCanvas& canvas, PieceRect source, int64_t x, int64_t 
                         canvas.bitmap.surface.width, canvas.bitmap.alpha_mask, canvas.work_on_copy,
                         canvas.bitmap.in_video_memory, canvas.level);
     } else {
-        CopyBlit(canvas.back_buffer, to.left, to.top, canvas.bitmap.surface, from,
-                 KeyMode::kSourceKey, canvas.format.transparent_pixel, canvas.level);
+        // Both rectangles lie inside their surfaces by now, and a picture is never the
+        // back buffer: the keyed copy itself, without the blit's checks, since the
+        // wave and the wipes draw a piece per row.
+        const Surface& source = canvas.bitmap.surface;
+        Surface& back = canvas.back_buffer;
+        KeyedCopyRows(back.At(to.left, to.top), back.pitch, source.At(from.left, from.top),
+                      source.pitch, static_cast<int32_t>(to.width()),
+                      static_cast<int32_t>(to.height()), source.bytes_per_pixel,
+                      canvas.format.transparent_pixel, canvas.level);
     }
 }
 

@@ -1,12 +1,13 @@
 // Mirror images (13 both ways, 14 left-right, 15 top-bottom): the whole picture at
 // the Image's position, turned over. Whatever the screen or the clip rectangle cuts
 // from a side of the mirrored picture comes off the opposite side of the source.
-#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "effects/alpha_masked_blit.h"
 #include "effects/effect_kinds.h"
 #include "graphics/blitter.h"
+#include "graphics/reversed_copy.h"
 
 namespace vornu {
 
@@ -24,17 +25,17 @@ void DrawMaskedMirror(const EffectCanvas& canvas, const PixelRect& to, const Pix
     const PixelRect whole_row{0, 0, width, 1};
     for (int32_t j = 0; j < height; ++j) {
         int32_t source_row = top_bottom ? from.bottom - 1 - j : from.top + j;
-        PixelRect source_span{from.left, source_row, from.right, source_row + 1};
-        StretchBlit(row, whole_row, source, source_span, Mirror{left_right, false},
-                    KeyMode::kOpaque, 0, canvas.level);
+        const uint8_t* pixels = source.At(from.left, source_row);
         const uint8_t* mask_row =
             canvas.bitmap.alpha_mask.data() +
             static_cast<size_t>(source_row) * static_cast<size_t>(source.width) +
             static_cast<size_t>(from.left);
         if (left_right) {
-            std::reverse_copy(mask_row, mask_row + width, mask.begin());
+            ReversedCopy(row.pixels.data(), pixels, width, source.bytes_per_pixel, canvas.level);
+            ReversedCopy(mask.data(), mask_row, width, 1, canvas.level);
         } else {
-            std::copy(mask_row, mask_row + width, mask.begin());
+            std::memcpy(row.pixels.data(), pixels, row.pitch);
+            std::memcpy(mask.data(), mask_row, mask.size());
         }
         AlphaMaskedBlit(canvas.format, canvas.back_buffer,
                         PixelRect{to.left, to.top + j, to.right, to.top + j + 1}, row, whole_row,
