@@ -1,5 +1,7 @@
 // The piece effects, drawn on small character pictures: each case is the effect's
 // state and the screen it must show.
+#include <algorithm>
+
 #include "tests/unit/effects/effect_test_support.h"
 
 namespace vornu::test {
@@ -457,6 +459,43 @@ TEST_P(PieceKinds, DrawEveryKindAsItsPiecesSay) {
         Screen(c.screen_width, c.screen_height);
         Picture(c.picture, c.x, c.y);
         EXPECT_EQ(Draw(c.kind, c.p), c.shown) << c.what;
+    }
+}
+
+// The same pieces from a masked picture: pixels whose mask is 0 are not drawn, and
+// those of mask 255 are drawn as they are. The letters of each picture differ, so
+// the screen must show each case's letters less the masked ones.
+TEST_P(PieceKinds, DrawMaskedPicturesThroughTheirMasks) {
+    const std::vector<int32_t> unmasked_kinds = {1, 5, 9, 13, 14, 15, 20, 27, 34, 35};
+    for (const PieceCase& c : kPieceCases) {
+        if (std::find(unmasked_kinds.begin(), unmasked_kinds.end(), c.kind) !=
+            unmasked_kinds.end()) {
+            continue;
+        }
+        Screen(c.screen_width, c.screen_height);
+        Picture(c.picture, c.x, c.y);
+        std::vector<std::string> mask;
+        std::string hidden;
+        for (size_t j = 0; j < c.picture.size(); ++j) {
+            mask.emplace_back();
+            for (size_t i = 0; i < c.picture[j].size(); ++i) {
+                bool clear = (i + 2 * j) % 3 == 0;
+                mask.back() += clear ? '0' : '9';
+                if (clear) {
+                    hidden += c.picture[j][i];
+                }
+            }
+        }
+        Mask(mask);
+        std::vector<std::string> expected = c.shown;
+        for (std::string& row : expected) {
+            for (char& ch : row) {
+                if (hidden.find(ch) != std::string::npos) {
+                    ch = '.';
+                }
+            }
+        }
+        EXPECT_EQ(Draw(c.kind, c.p), expected) << c.what << ", masked";
     }
 }
 
