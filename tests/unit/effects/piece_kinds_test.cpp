@@ -462,6 +462,23 @@ TEST_P(PieceKinds, DrawEveryKindAsItsPiecesSay) {
     }
 }
 
+// 100 rows in bands of 30 at 10 rows a step: four bands, the last one 10 rows high.
+TEST_P(PieceKinds, HundredRowsInBandsOfThirtyAreAllOpenFromTheFifthStep) {
+    Screen(1, 100);
+    Picture(std::vector<std::string>(100, "a"));
+    auto rows_drawn = [&](int32_t s) {
+        int drawn = 0;
+        for (const std::string& row : Draw(2, {4, 30, 10, 0, 0, s, 0, 0})) {
+            drawn += row == "a";
+        }
+        return drawn;
+    };
+    // At s = 4 the third band (rows 60 to 89) has opened 20 rows.
+    EXPECT_EQ(rows_drawn(4), 90);
+    EXPECT_EQ(rows_drawn(5), 100);
+    EXPECT_EQ(rows_drawn(7), 100);
+}
+
 // The same pieces from a masked picture: pixels whose mask is 0 are not drawn, and
 // those of mask 255 are drawn as they are. The letters of each picture differ, so
 // the screen must show each case's letters less the masked ones.
