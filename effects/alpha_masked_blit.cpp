@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "effects/alpha_blit_kernels.h"
+#include "graphics/pixel_layouts.h"
 #include "graphics/pixel_loops.h"
 
 namespace vornu {
@@ -49,27 +50,6 @@ void PortableRows(const AlphaBlitRows& rows, const PixelFormat& format) {
                                format);
         }
     }
-}
-
-bool IsByteMask(uint32_t mask) {
-    return mask == 0xFF || mask == 0xFF00 || mask == 0xFF0000;
-}
-
-// 8-bit channels in the low three bytes, in any order.
-bool IsByteLayout(const PixelFormat& format) {
-    return IsByteMask(format.red_mask) && IsByteMask(format.green_mask) &&
-           IsByteMask(format.blue_mask) &&
-           (format.red_mask | format.green_mask | format.blue_mask) == 0xFFFFFF;
-}
-
-bool IsLayout565(const PixelFormat& format) {
-    return format.green_mask == 0x07E0 &&
-           ((format.red_mask == 0xF800 && format.blue_mask == 0x001F) ||
-            (format.red_mask == 0x001F && format.blue_mask == 0xF800));
-}
-
-bool KeyFitsPixel(uint32_t key_pixel, int bytes_per_pixel) {
-    return bytes_per_pixel >= 4 || (key_pixel >> (8 * bytes_per_pixel)) == 0;
 }
 
 void DrawRows(const AlphaBlitRows& rows, const PixelFormat& format, SimdLevel level) {

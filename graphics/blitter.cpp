@@ -1,19 +1,16 @@
 #include "graphics/blitter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <numbers>
 #include <vector>
 
 #include "graphics/keyed_copy.h"
 #include "graphics/pixel_access.h"
+#include "graphics/stretch_rows.h"
 
 namespace vornu {
 
 namespace {
-
-constexpr int64_t kRotateSideLimit = int64_t{1} << 20;
 
 bool Compatible(const Surface& destination, const Surface& source) {
     return IsSound(destination) && IsSound(source) &&
@@ -56,24 +53,6 @@ uint32_t NearestSource(int64_t i, int64_t destination_length, int64_t source_len
                                  (2 * static_cast<uint64_t>(destination_length)));
 }
 
-template <int kBytes, bool kKeyed>
-void ScaledRows(Surface& destination, int64_t left, int64_t top, const Visible& columns,
-                const Visible& rows, const std::vector<uint32_t>& source_offsets,
-                const std::vector<const uint8_t*>& source_rows, uint32_t key_pixel) {
-    for (int64_t j = rows.first; j < rows.last; ++j) {
-        const uint8_t* s = source_rows[static_cast<size_t>(j - rows.first)];
-        uint8_t* d = destination.At(static_cast<int32_t>(left + columns.first),
-                                    static_cast<int32_t>(top + j));
-        size_t count = source_offsets.size();
-        for (size_t i = 0; i < count; ++i) {
-            uint32_t pixel = LoadPixel<kBytes>(s + source_offsets[i]);
-            if (!kKeyed || pixel != key_pixel) {
-                StorePixel<kBytes>(d + i * kBytes, pixel);
-            }
-        }
-    }
-}
-
 template <int kBytes>
 void FillRows(Surface& destination, const PixelRect& rect, uint32_t pixel) {
     uint8_t* first = destination.At(rect.left, rect.top);
@@ -84,14 +63,6 @@ void FillRows(Surface& destination, const PixelRect& rect, uint32_t pixel) {
     for (int32_t row = rect.top + 1; row < rect.bottom; ++row) {
         std::memcpy(destination.At(rect.left, row), first, row_bytes);
     }
-}
-
-int64_t FloorDivide(int64_t numerator, int64_t denominator) {
-    int64_t quotient = numerator / denominator;
-    if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0))) {
-        --quotient;
-    }
-    return quotient;
 }
 
 }  // namespace
@@ -159,14 +130,12 @@ bool StretchBlit(Surface& destination, const PixelRect& destination_rect, const 
                            PixelRect{0, 0, copy.width, copy.height}, mirror, key_mode, key_pixel,
                            level);
     }
-    int bytes = source.bytes_per_pixel;
-    std::vector<uint32_t> source_offsets;
-    source_offsets.reserve(static_cast<size_t>(columns.last - columns.first));
+    std::vector<int32_t> source_columns;
+    source_columns.reserve(static_cast<size_t>(columns.last - columns.first));
     for (int64_t i = columns.first; i < columns.last; ++i) {
-        uint32_t column =
-            static_cast<uint32_t>(source_rect.left) +
-            NearestSource(i, destination_width, source_rect.width(), mirror.left_right);
-        source_offsets.push_back(column * static_cast<uint32_t>(bytes));
+        source_columns.push_back(
+            source_rect.left + static_cast<int32_t>(NearestSource(
+                                   i, destination_width, source_rect.width(), mirror.left_right)));
     }
     std::vector<const uint8_t*> source_rows;
     source_rows.reserve(static_cast<size_t>(rows.last - rows.first));
@@ -175,29 +144,19 @@ bool StretchBlit(Surface& destination, const PixelRect& destination_rect, const 
             NearestSource(j, destination_height, source_rect.height(), mirror.top_bottom);
         source_rows.push_back(source.Row(source_rect.top + static_cast<int32_t>(row)));
     }
-    bool keyed = key_mode == KeyMode::kSourceKey;
-    int64_t left = destination_rect.left;
-    int64_t top = destination_rect.top;
-    switch (bytes) {
-        case 2:
-            keyed ? ScaledRows<2, true>(destination, left, top, columns, rows, source_offsets,
-                                        source_rows, key_pixel)
-                  : ScaledRows<2, false>(destination, left, top, columns, rows, source_offsets,
-                                         source_rows, key_pixel);
-            break;
-        case 3:
-            keyed ? ScaledRows<3, true>(destination, left, top, columns, rows, source_offsets,
-                                        source_rows, key_pixel)
-                  : ScaledRows<3, false>(destination, left, top, columns, rows, source_offsets,
-                                         source_rows, key_pixel);
-            break;
-        default:
-            keyed ? ScaledRows<4, true>(destination, left, top, columns, rows, source_offsets,
-                                        source_rows, key_pixel)
-                  : ScaledRows<4, false>(destination, left, top, columns, rows, source_offsets,
-                                         source_rows, key_pixel);
-            break;
-    }
+    StretchRows stretch;
+    stretch.destination =
+        destination.At(static_cast<int32_t>(destination_rect.left + columns.first),
+                       static_cast<int32_t>(destination_rect.top + rows.first));
+    stretch.destination_pitch = destination.pitch;
+    stretch.width = static_cast<int32_t>(source_columns.size());
+    stretch.height = static_cast<int32_t>(source_rows.size());
+    stretch.source_rows = source_rows.data();
+    stretch.source_columns = source_columns.data();
+    stretch.source_width = source.width;
+    stretch.keyed = key_mode == KeyMode::kSourceKey;
+    stretch.key_pixel = key_pixel;
+    DrawStretchRows(stretch, source.bytes_per_pixel, level);
     return true;
 }
 
@@ -221,60 +180,6 @@ bool FillBlit(Surface& destination, const PixelRect& rect, uint32_t pixel) {
         default:
             FillRows<4>(destination, clipped, pixel);
             break;
-    }
-    return true;
-}
-
-bool RotateBlit(Surface& destination, const PixelRect& destination_rect, const Surface& source,
-                const PixelRect& source_rect, int32_t angle_centidegrees) {
-    if (!Compatible(destination, source) || !LiesInside(source_rect, source) ||
-        destination_rect.empty()) {
-        return false;
-    }
-    int64_t dw = destination_rect.width();
-    int64_t dh = destination_rect.height();
-    int64_t sw = source_rect.width();
-    int64_t sh = source_rect.height();
-    if (dw > kRotateSideLimit || dh > kRotateSideLimit || sw > kRotateSideLimit ||
-        sh > kRotateSideLimit) {
-        return false;
-    }
-    Visible columns = VisiblePart(destination_rect.left, dw, destination.width);
-    Visible rows = VisiblePart(destination_rect.top, dh, destination.height);
-    if (columns.last <= columns.first || rows.last <= rows.first) {
-        return true;
-    }
-    if (&source == &destination && Intersect(source_rect, destination_rect)) {
-        Surface copy = Snapshot(source, source_rect);
-        return RotateBlit(destination, destination_rect, copy,
-                          PixelRect{0, 0, copy.width, copy.height}, angle_centidegrees);
-    }
-    // Sine and cosine in 16.16 fixed point, so that everything after them is exact
-    // integer arithmetic and quarter turns map pixels exactly.
-    constexpr int64_t kOne = 65536;
-    double radians = static_cast<double>(angle_centidegrees % 36000) * (std::numbers::pi / 18000.0);
-    int64_t c = std::llround(std::cos(radians) * static_cast<double>(kOne));
-    int64_t s = std::llround(std::sin(radians) * static_cast<double>(kOne));
-    int bytes = source.bytes_per_pixel;
-    for (int64_t j = rows.first; j < rows.last; ++j) {
-        // Offsets from the rectangle's centre in half pixels, so centres are integers.
-        int64_t ey = 2 * j + 1 - dh;
-        uint8_t* d = destination.At(static_cast<int32_t>(destination_rect.left + columns.first),
-                                    static_cast<int32_t>(destination_rect.top + j));
-        for (int64_t i = columns.first; i < columns.last; ++i, d += bytes) {
-            int64_t ex = 2 * i + 1 - dw;
-            int64_t u = ex * c - ey * s;
-            int64_t v = ex * s + ey * c;
-            int64_t column = FloorDivide(sw * (u + dw * kOne), dw * 2 * kOne);
-            int64_t row = FloorDivide(sh * (v + dh * kOne), dh * 2 * kOne);
-            if (column < 0 || column >= sw || row < 0 || row >= sh) {
-                continue;
-            }
-            std::memcpy(d,
-                        source.At(static_cast<int32_t>(source_rect.left + column),
-                                  static_cast<int32_t>(source_rect.top + row)),
-                        static_cast<size_t>(bytes));
-        }
     }
     return true;
 }

@@ -46,4 +46,10 @@ bool FillBlit(Surface& destination, const PixelRect& rect, uint32_t pixel);
 bool RotateBlit(Surface& destination, const PixelRect& destination_rect, const Surface& source,
                 const PixelRect& source_rect, int32_t angle_centidegrees);
 
+// The same, writing only the destination pixels that also lie inside `clip`: the
+// turn stays about the centre of `destination_rect` however much of it is cut.
+bool RotateBlit(Surface& destination, const PixelRect& destination_rect, const Surface& source,
+                const PixelRect& source_rect, int32_t angle_centidegrees, const PixelRect& clip,
+                SimdLevel level = DetectSimdLevel());
+
 }  // namespace vornu

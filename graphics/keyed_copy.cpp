@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/pixel_access.h"
+#include "graphics/pixel_layouts.h"
 
 namespace vornu {
 
@@ -21,10 +22,6 @@ void PortableRows(uint8_t* destination, size_t destination_pitch, const uint8_t*
             }
         }
     }
-}
-
-bool KeyFitsPixel(uint32_t key_pixel, int bytes_per_pixel) {
-    return bytes_per_pixel >= 4 || (key_pixel >> (8 * bytes_per_pixel)) == 0;
 }
 
 }  // namespace

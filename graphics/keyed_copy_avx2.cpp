@@ -41,6 +41,14 @@ VORNU_TARGET_AVX2 void KeyedCopyRows16(uint8_t* destination, size_t destination_
             __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + column * 2));
             KeyedBlock(d + column * 2, pixels, _mm256_cmpeq_epi16(pixels, key));
         }
+        if (column < width && width >= 16) {
+            // The last block again, ending at the row's end: the pixels it copies a
+            // second time come out the same.
+            column = width - 16;
+            __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + column * 2));
+            KeyedBlock(d + column * 2, pixels, _mm256_cmpeq_epi16(pixels, key));
+            column = width;
+        }
         for (; column < width; ++column) {
             uint32_t pixel = LoadPixel<2>(s + column * 2);
             if (pixel != key_pixel) {
@@ -61,6 +69,12 @@ VORNU_TARGET_AVX2 void KeyedCopyRows32(uint8_t* destination, size_t destination_
         for (; column + 8 <= width; column += 8) {
             __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + column * 4));
             KeyedBlock(d + column * 4, pixels, _mm256_cmpeq_epi32(pixels, key));
+        }
+        if (column < width && width >= 8) {
+            column = width - 8;
+            __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + column * 4));
+            KeyedBlock(d + column * 4, pixels, _mm256_cmpeq_epi32(pixels, key));
+            column = width;
         }
         for (; column < width; ++column) {
             uint32_t pixel = LoadPixel<4>(s + column * 4);

@@ -228,6 +228,39 @@ TEST_P(Blitter, KeyedCopyGivesTheSameBytesAtEveryLevel) {
     }
 }
 
+// Zooming in and mirroring take the vector shuffles, zooming out the pixel-by-pixel
+// path; every one must give the portable bytes.
+TEST_P(Blitter, StretchGivesTheSameBytesAtEveryLevel) {
+    if (DetectSimdLevel() == SimdLevel::kPortable) {
+        GTEST_SKIP() << "no vector unit to compare";
+    }
+    std::mt19937 random(11 * GetParam());
+    for (int trial = 0; trial < 200; ++trial) {
+        int32_t source_width = 1 + static_cast<int32_t>(random() % 60);
+        int32_t source_height = 1 + static_cast<int32_t>(random() % 5);
+        Surface source = Surface::Create(source_width + 2, source_height, format.bytes_per_pixel);
+        Scramble(source, key, random);
+        int32_t width = 1 + static_cast<int32_t>(random() % 90);
+        int32_t height = 1 + static_cast<int32_t>(random() % 7);
+        if (trial % 4 == 0) {
+            width = source_width;  // mirrored copies
+        }
+        PixelRect from{2, 0, source_width + 2, source_height};
+        PixelRect to{static_cast<int32_t>(random() % 7) - 3, 0, 0, height};
+        to.right = to.left + width;
+        Mirror mirror{random() % 2 == 0, random() % 2 == 0};
+        KeyMode mode = random() % 2 == 0 ? KeyMode::kSourceKey : KeyMode::kOpaque;
+        Surface portable = Surface::Create(80, height, format.bytes_per_pixel);
+        Scramble(portable, key, random);
+        Surface vector = portable;
+        ASSERT_TRUE(
+            StretchBlit(portable, to, source, from, mirror, mode, key, SimdLevel::kPortable));
+        ASSERT_TRUE(StretchBlit(vector, to, source, from, mirror, mode, key, SimdLevel::kAvx2));
+        ASSERT_EQ(vector.pixels, portable.pixels)
+            << source_width << " to " << width << (mirror.left_right ? " mirrored" : "");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, Blitter, testing::Values(16, 24, 32),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "bit";
