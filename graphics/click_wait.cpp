@@ -95,11 +95,6 @@ bool OnAButton(Runtime& runtime) {
 
 }  // namespace
 
-bool InChoiceWindow(Runtime& runtime) {
-    return runtime.text.current_window == runtime.interaction.choice_window &&
-           CurrentMessageWindow(runtime) != nullptr;
-}
-
 void ClickWait(Runtime& runtime) {
     if (InChoiceWindow(runtime)) {
         return;

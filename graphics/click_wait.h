@@ -10,8 +10,4 @@ struct Runtime;
 // at once; in the choice window it does nothing.
 void ClickWait(Runtime& runtime);
 
-// Whether text goes into the choice window now: the current window is the
-// choice window and exists.
-bool InChoiceWindow(Runtime& runtime);
-
 }  // namespace vornu

@@ -136,8 +136,9 @@ ImageRecord* CurrentMessageWindow(Runtime& runtime) {
     return windows[static_cast<size_t>(number)].get();
 }
 
-bool InChoiceWindow(const Runtime& runtime) {
-    return runtime.text.current_window == runtime.interaction.choice_window;
+bool InChoiceWindow(Runtime& runtime) {
+    return runtime.text.current_window == runtime.interaction.choice_window &&
+           CurrentMessageWindow(runtime) != nullptr;
 }
 
 void ClearMessagePage(Runtime& runtime) {

@@ -25,8 +25,9 @@ void WriteChoiceLines(Runtime& runtime);
 // The message window the text instructions write into, or nullptr.
 ImageRecord* CurrentMessageWindow(Runtime& runtime);
 
-// Is the current window the choice window.
-bool InChoiceWindow(const Runtime& runtime);
+// Whether text goes into the choice window now: the current window is the
+// choice window and exists (both start as -1, which names no window).
+bool InChoiceWindow(Runtime& runtime);
 
 // One character (its one or two bytes) as the text loop writes it: drawn at the
 // cursor, paced, the line height raised to the font size, the cursor advanced,

@@ -98,6 +98,18 @@ TEST(MessageWindows, TextSettingsReachTheCharacters) {
     EXPECT_EQ(AllPixels(game.window(1)->current_bitmap()->surface), AllPixels(expected.surface));
 }
 
+// Before any window is chosen, both the current and the choice window are -1:
+// that names no window, so 901 is not the choice window's and takes effect.
+TEST(MessageWindows, TheTextSizeIsSetBeforeAnyWindowIsChosen) {
+    ScriptRuntime game;
+    ASSERT_TRUE(game.Run(R"(
+        text_size 24
+        end
+    )"));
+    ASSERT_EQ(game.ErrorText(), "");
+    EXPECT_EQ(game.runtime->text.style.size_px, 24);
+}
+
 TEST(MessageWindows, CaptureTakesTheImagesIntoTheScreenImage) {
     ScriptRuntime game;
     ASSERT_TRUE(game.Run(R"(
