@@ -77,4 +77,7 @@ private:
 // Path of a program this build made (vornu, vornu-tool, updater).
 std::filesystem::path BuiltProgram(const std::string& name);
 
+// The processor time a running process has used so far, in seconds (from /proc).
+double CpuSecondsOf(int pid);
+
 }  // namespace vornu::test
