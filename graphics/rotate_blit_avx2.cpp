@@ -9,11 +9,7 @@
 #include "graphics/pixel_access.h"
 #include "graphics/rotate_blit_kernels.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define VORNU_AVX2_KERNELS 1
-#define VORNU_TARGET_AVX2 __attribute__((target("avx2")))
-#endif
+#include "graphics/avx2_target.h"
 
 namespace vornu::avx2 {
 
