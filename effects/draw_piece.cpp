@@ -23,23 +23,7 @@ void DrawPiece(const EffectCanvas& canvas, PieceRect source, int64_t x, int64_t 
         return;
     }
     PieceRect destination{x, y, x + (source.right - source.left), y + (source.bottom - source.top)};
-    const PieceRect& visible = canvas.visible;
-    if (destination.left < visible.left) {
-        source.left += visible.left - destination.left;
-        destination.left = visible.left;
-    }
-    if (destination.top < visible.top) {
-        source.top += visible.top - destination.top;
-        destination.top = visible.top;
-    }
-    if (destination.right > visible.right) {
-        source.right -= destination.right - visible.right;
-        destination.right = visible.right;
-    }
-    if (destination.bottom > visible.bottom) {
-        source.bottom -= destination.bottom - visible.bottom;
-        destination.bottom = visible.bottom;
-    }
+    CutToVisible(destination, source, canvas.visible);
     PixelRect to;
     PixelRect from;
     if (!ToPixelRect(destination, to) || !ToPixelRect(source, from)) {

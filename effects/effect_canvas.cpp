@@ -50,26 +50,29 @@ std::optional<EffectCanvas> MakeEffectCanvas(Runtime& runtime, const ImageRecord
                         level};
 }
 
+void CutToVisible(PieceRect& destination, PieceRect& source, const PieceRect& visible) {
+    if (destination.left < visible.left) {
+        source.left += visible.left - destination.left;
+        destination.left = visible.left;
+    }
+    if (destination.top < visible.top) {
+        source.top += visible.top - destination.top;
+        destination.top = visible.top;
+    }
+    if (destination.right > visible.right) {
+        source.right -= destination.right - visible.right;
+        destination.right = visible.right;
+    }
+    if (destination.bottom > visible.bottom) {
+        source.bottom -= destination.bottom - visible.bottom;
+        destination.bottom = visible.bottom;
+    }
+}
+
 bool VisibleBlock(const EffectCanvas& canvas, PixelRect& destination, PixelRect& source) {
     PieceRect to{canvas.x, canvas.y, int64_t{canvas.x} + canvas.w, int64_t{canvas.y} + canvas.h};
     PieceRect from{0, 0, canvas.w, canvas.h};
-    const PieceRect& visible = canvas.visible;
-    if (to.left < visible.left) {
-        from.left += visible.left - to.left;
-        to.left = visible.left;
-    }
-    if (to.top < visible.top) {
-        from.top += visible.top - to.top;
-        to.top = visible.top;
-    }
-    if (to.right > visible.right) {
-        from.right -= to.right - visible.right;
-        to.right = visible.right;
-    }
-    if (to.bottom > visible.bottom) {
-        from.bottom -= to.bottom - visible.bottom;
-        to.bottom = visible.bottom;
-    }
+    CutToVisible(to, from, canvas.visible);
     return ToPixelRect(to, destination) && ToPixelRect(from, source);
 }
 

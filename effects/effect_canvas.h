@@ -54,6 +54,10 @@ std::optional<EffectCanvas> MakeEffectCanvas(Runtime& runtime, const ImageRecord
 // it is visible.
 bool VisibleBlock(const EffectCanvas& canvas, PixelRect& destination, PixelRect& source);
 
+// Cuts the destination to the visible rectangle; what goes from a side of the
+// destination goes from the same side of the source.
+void CutToVisible(PieceRect& destination, PieceRect& source, const PieceRect& visible);
+
 // A wide rectangle as a surface rectangle; false when it is empty or leaves 32 bits.
 bool ToPixelRect(const PieceRect& rect, PixelRect& out);
 
