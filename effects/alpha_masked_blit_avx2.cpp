@@ -18,24 +18,6 @@ namespace vornu::avx2 {
 
 namespace {
 
-VORNU_TARGET_AVX2 inline __m256i Load(const uint8_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-VORNU_TARGET_AVX2 inline void Store(uint8_t* p, __m256i value) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), value);
-}
-
-// Source pixels where no key is; keys keep the destination.
-VORNU_TARGET_AVX2 inline void KeyedStore(uint8_t* d, __m256i s, __m256i is_key) {
-    int keys = _mm256_movemask_epi8(is_key);
-    if (keys == 0) {
-        Store(d, s);
-    } else if (keys != -1) {
-        Store(d, _mm256_blendv_epi8(s, Load(d), is_key));
-    }
-}
-
 // s * m + d * (255 - m) in every 16-bit lane, the quotient by 256 left in its high byte.
 VORNU_TARGET_AVX2 inline __m256i MixUnshifted16(__m256i s, __m256i d, __m256i m, __m256i inverse) {
     return _mm256_add_epi16(_mm256_mullo_epi16(s, m), _mm256_mullo_epi16(d, inverse));
@@ -69,7 +51,7 @@ VORNU_TARGET_AVX2 void AlphaBlitRows32(const AlphaBlitRows& rows, const PixelFor
             __m256i source = Load(s + column * 4);
             __m256i is_key = _mm256_cmpeq_epi32(source, key);
             if (eight == ~uint64_t{0}) {
-                KeyedStore(d + column * 4, source, is_key);
+                StoreKept(d + column * 4, source, is_key);
                 continue;
             }
             __m256i destination = Load(d + column * 4);
@@ -114,7 +96,7 @@ VORNU_TARGET_AVX2 void AlphaBlitRows16(const AlphaBlitRows& rows, const PixelFor
             __m256i source = Load(s + column * 2);
             __m256i is_key = _mm256_cmpeq_epi16(source, key);
             if (_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(-1))) == 0xFFFF) {
-                KeyedStore(d + column * 2, source, is_key);
+                StoreKept(d + column * 2, source, is_key);
                 continue;
             }
             __m256i destination = Load(d + column * 2);

@@ -45,14 +45,6 @@ static_assert(DividesBy6(6 * 255));
 
 namespace {
 
-VORNU_TARGET_AVX2 inline __m256i Load(const uint8_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-VORNU_TARGET_AVX2 inline void Store(uint8_t* p, __m256i value) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), value);
-}
-
 // The mix of the three byte channels of eight 4-byte pixels; weights in 16-bit
 // lanes, the same for both halves of a pixel. The fourth byte comes out 0.
 VORNU_TARGET_AVX2 inline __m256i Mix32(__m256i a, __m256i b, __m256i wa, __m256i wb) {
@@ -82,16 +74,6 @@ VORNU_TARGET_AVX2 inline __m256i Mix16(__m256i a, __m256i b, __m256i wa, __m256i
     __m256i high = MixChannel16(_mm256_srli_epi16(a, 11), _mm256_srli_epi16(b, 11), wa, wb);
     return _mm256_or_si256(
         _mm256_or_si256(_mm256_slli_epi16(high, 11), _mm256_slli_epi16(middle, 5)), low);
-}
-
-// `value` where `keep` is clear, the destination's pixel where it is set.
-VORNU_TARGET_AVX2 inline void StoreKept(uint8_t* d, __m256i value, __m256i keep) {
-    int kept = _mm256_movemask_epi8(keep);
-    if (kept == 0) {
-        Store(d, value);
-    } else if (kept != -1) {
-        Store(d, _mm256_blendv_epi8(value, Load(d), keep));
-    }
 }
 
 uint8_t* DestinationRow(const PixelBlock& block, int32_t row) {
