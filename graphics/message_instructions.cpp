@@ -19,8 +19,6 @@ namespace vornu {
 
 namespace {
 
-constexpr int32_t kSkipKeyList = 7;
-
 void NewWindow(Runtime& runtime) {
     DecodeOperands(runtime, 1, 5);
     CreateMessageWindow(runtime, Num(runtime, 1), Num(runtime, 2), Num(runtime, 3), Num(runtime, 4),
@@ -102,7 +100,7 @@ void Text(Runtime& runtime) {
 // 903: units × speed × 10 milliseconds.
 void Pause(Runtime& runtime) {
     DecodeOperand(runtime, 1);
-    if (InChoiceWindow(runtime) || KeyListHeld(runtime, kSkipKeyList)) {
+    if (InChoiceWindow(runtime) || KeyListHeld(runtime, kListSkip)) {
         return;
     }
     int64_t wait_ms =

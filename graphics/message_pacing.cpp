@@ -7,11 +7,7 @@
 
 namespace vornu {
 
-namespace {
-
-constexpr int32_t kSkipKeyList = 7;
-
-}  // namespace
+namespace {}  // namespace
 
 void WaitOnStopwatch(Runtime& runtime, const Stopwatch& stopwatch, int64_t wait_ms) {
     Clock& clock = runtime.clock();
@@ -23,7 +19,7 @@ void WaitOnStopwatch(Runtime& runtime, const Stopwatch& stopwatch, int64_t wait_
 
 void PaceMessageCharacter(Runtime& runtime) {
     int32_t speed = runtime.text.message_speed.load(std::memory_order_relaxed);
-    if (speed == 0 || KeyListDown(runtime, kSkipKeyList) ||
+    if (speed == 0 || KeyListDown(runtime, kListSkip) ||
         runtime.text.text_skip.load(std::memory_order_relaxed)) {
         return;
     }
@@ -35,7 +31,7 @@ void PaceMessageCharacter(Runtime& runtime) {
 
 void PaceMessageLineBreak(Runtime& runtime) {
     if (runtime.text.message_speed.load(std::memory_order_relaxed) == 1 &&
-        !KeyListHeld(runtime, kSkipKeyList) &&
+        !KeyListHeld(runtime, kListSkip) &&
         !runtime.text.text_skip.load(std::memory_order_relaxed)) {
         RefreshFromScene(runtime, false);
     }

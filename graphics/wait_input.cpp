@@ -3,17 +3,15 @@
 #include <algorithm>
 
 #include "input/key_lists.h"
+#include "input/mouse.h"
 #include "script/step.h"
 #include "shell/runtime.h"
 
 namespace vornu {
 
 MousePoint ReadMouse(Runtime& runtime) {
-    const InputState& input = runtime.platform.input;
-    if (!input.focused() || input.moving()) {
-        return MousePoint{};
-    }
-    return MousePoint{input.mouse_x(), input.mouse_y()};
+    InputState::Point at = ReadMousePosition(runtime);
+    return MousePoint{at.x, at.y};
 }
 
 bool Contains(const ScreenRect& rect, MousePoint point) {

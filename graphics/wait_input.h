@@ -4,18 +4,11 @@
 #include <initializer_list>
 
 #include "graphics/interaction_state.h"
+#include "input/key_lists.h"
 
 namespace vornu {
 
 struct Runtime;
-
-// The key lists' roles in the click waits, choices and hide mode.
-inline constexpr int32_t kListDecide = 1;
-inline constexpr int32_t kListCancel = 2;
-inline constexpr int32_t kListPrevious = 3;
-inline constexpr int32_t kListNext = 4;
-inline constexpr int32_t kListSkip = 7;
-inline constexpr int32_t kListButton = 8;
 
 struct MousePoint {
     int32_t x = -1;

@@ -11,16 +11,14 @@ namespace vornu {
 
 namespace {
 
-constexpr int32_t kDecideList = 1;
-constexpr int32_t kCancelList = 2;
-
 struct Move {
     int32_t list;
     int32_t columns;  // cells the pointer moves across and down
     int32_t rows;
 };
 
-constexpr Move kMoves[] = {{3, 0, -1}, {4, 0, 1}, {5, -1, 0}, {6, 1, 0}};
+constexpr Move kMoves[] = {
+    {kListPrevious, 0, -1}, {kListNext, 0, 1}, {kListLeft, -1, 0}, {kListRight, 1, 0}};
 
 struct Grid {
     int32_t x = 0;
@@ -86,11 +84,11 @@ GridCell SelectGridCell(Runtime& runtime, int32_t x, int32_t y, int32_t width, i
                 ComposeFrame(runtime, false, true);
             }
         }
-        if (KeyListDown(runtime, kDecideList) && grid.Holds(last)) {
+        if (KeyListDown(runtime, kListDecide) && grid.Holds(last)) {
             result = last;
             break;
         }
-        if (cancel_allowed != 0 && KeyListDown(runtime, kCancelList)) {
+        if (cancel_allowed != 0 && KeyListDown(runtime, kListCancel)) {
             result = GridCell{};
             break;
         }

@@ -14,6 +14,18 @@ inline constexpr int32_t kJoystickLeft = 258;
 inline constexpr int32_t kJoystickRight = 259;
 inline constexpr int32_t kJoystickButton0 = 260;
 
+// The key lists the program's own waits give a role: decide, cancel, the four
+// directions (previous and next choice are up and down), skip while held, and the
+// mouse button for on-screen buttons, click regions and dragging.
+inline constexpr int32_t kListDecide = 1;
+inline constexpr int32_t kListCancel = 2;
+inline constexpr int32_t kListPrevious = 3;
+inline constexpr int32_t kListNext = 4;
+inline constexpr int32_t kListLeft = 5;
+inline constexpr int32_t kListRight = 6;
+inline constexpr int32_t kListSkip = 7;
+inline constexpr int32_t kListButton = 8;
+
 // Is the input pressed now; a pressed input is recorded in the held set. In a
 // window, nothing is pressed while another window has the focus, and a mouse
 // button only counts over the game screen while the window is not being moved.
