@@ -47,17 +47,6 @@ w5:
     end
 )";
 
-bool WaitFor(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
 std::map<std::string, int32_t> ShellValues(const std::string& text) {
     std::map<std::string, int32_t> values;
     std::istringstream lines(text);

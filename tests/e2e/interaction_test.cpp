@@ -85,15 +85,11 @@ public:
     // Waits until the script has dropped the marker, and a little more for the
     // wait behind it to begin polling.
     bool WaitForMarker(const std::string& name) {
-        auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (std::filesystem::exists(game_.dir() / name)) {
-                std::this_thread::sleep_for(milliseconds(150));
-                return true;
-            }
-            std::this_thread::sleep_for(milliseconds(20));
+        if (!WaitFor([&] { return std::filesystem::exists(game_.dir() / name); }, kPatience)) {
+            return false;
         }
-        return false;
+        std::this_thread::sleep_for(milliseconds(150));
+        return true;
     }
 
     void MoveTo(int x, int y) {

@@ -83,17 +83,6 @@ void Touch(const std::filesystem::path& path) {
     WriteFileBytes(path, std::vector<uint8_t>{1});
 }
 
-bool WaitFor(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
 Rect WindowGeometry(const VornuSession& session, const std::string& window) {
     std::istringstream lines(session.XdoTool({"getwindowgeometry", "--shell", window}));
     Rect rect;

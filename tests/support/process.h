@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -76,6 +77,10 @@ private:
 
 // Path of a program this build made (vornu, vornu-tool, updater).
 std::filesystem::path BuiltProgram(const std::string& name);
+
+// Polls `done` every 20 ms until it holds (true) or the time is up (false).
+bool WaitFor(const std::function<bool()>& done,
+             std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
 
 // The processor time a running process has used so far, in seconds (from /proc).
 double CpuSecondsOf(int pid);
