@@ -3,7 +3,7 @@
 #include "effects/effect_stepping.h"
 #include "graphics/frame_composition.h"
 #include "script/step.h"
-#include "script/stopwatch.h"
+#include "script/stopwatch_wait.h"
 #include "shell/runtime.h"
 
 namespace vornu {
@@ -49,17 +49,9 @@ void RunEffects(Runtime& runtime, int32_t catch_up_ms, int32_t frame_interval_ms
     while (running) {
         stopwatch.Start(clock);
         ComposeFrame(runtime, true, true);
-        // Waits out the frame by polling the clock. A pause request is answered
-        // here too, so that a long interval cannot hold the window thread up; the
-        // time parked is left out, or the effects would leap on afterwards.
-        while (stopwatch.Elapsed(clock) < frame_interval_ms) {
-            if (runtime.script_thread.state() == kScriptPauseRequested) {
-                stopwatch.Stop(clock);
-                PausePoint(runtime);
-                stopwatch.Resume(clock);
-            }
-            clock.Relax();
-        }
+        // A pause request is answered within the frame too, so that a long
+        // interval cannot hold the window thread up.
+        WaitUntilElapsed(runtime, stopwatch, frame_interval_ms, ParkedTime::kLeftOut);
         if (catch_up_ms > 0) {
             for (int64_t k = 1; stopwatch.Elapsed(clock) > int64_t{catch_up_ms} * k; ++k) {
                 CatchUp(runtime);

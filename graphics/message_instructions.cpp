@@ -13,6 +13,7 @@
 #include "script/code_stream.h"
 #include "script/instruction_handlers.h"
 #include "script/operand_decoder.h"
+#include "script/stopwatch_wait.h"
 #include "shell/runtime.h"
 
 namespace vornu {
@@ -107,7 +108,7 @@ void Pause(Runtime& runtime) {
         int64_t{Num(runtime, 1)} * runtime.text.message_speed.load(std::memory_order_relaxed) * 10;
     Stopwatch stopwatch;
     stopwatch.Start(runtime.clock());
-    WaitOnStopwatch(runtime, stopwatch, wait_ms);
+    WaitUntilElapsed(runtime, stopwatch, wait_ms, ParkedTime::kCounts);
 }
 
 void NoLineBreak(Runtime& runtime) {

@@ -2,20 +2,10 @@
 
 #include "graphics/frame_composition.h"
 #include "input/key_lists.h"
-#include "script/step.h"
+#include "script/stopwatch_wait.h"
 #include "shell/runtime.h"
 
 namespace vornu {
-
-namespace {}  // namespace
-
-void WaitOnStopwatch(Runtime& runtime, const Stopwatch& stopwatch, int64_t wait_ms) {
-    Clock& clock = runtime.clock();
-    while (stopwatch.Elapsed(clock) < wait_ms) {
-        PollPause(runtime);
-        clock.Sleep(1);
-    }
-}
 
 void PaceMessageCharacter(Runtime& runtime) {
     int32_t speed = runtime.text.message_speed.load(std::memory_order_relaxed);
@@ -25,7 +15,7 @@ void PaceMessageCharacter(Runtime& runtime) {
     }
     Stopwatch stopwatch;
     stopwatch.Start(runtime.clock());
-    WaitOnStopwatch(runtime, stopwatch, int64_t{speed} * 50 - 50);
+    WaitUntilElapsed(runtime, stopwatch, int64_t{speed} * 50 - 50, ParkedTime::kCounts);
     RefreshFromScene(runtime, false);
 }
 

@@ -2,15 +2,9 @@
 
 #include <cstdint>
 
-#include "script/stopwatch.h"
-
 namespace vornu {
 
 struct Runtime;
-
-// Sleeps a millisecond at a time, answering pause requests, until the stopwatch
-// reads at least `wait_ms`.
-void WaitOnStopwatch(Runtime& runtime, const Stopwatch& stopwatch, int64_t wait_ms);
 
 // The pause after a character the text loop has just drawn: at speed 0 none, and
 // none while key list 7 is down or text skip is on; otherwise speed × 50 − 50

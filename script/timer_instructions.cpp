@@ -3,6 +3,7 @@
 #include "script/operand_decoder.h"
 #include "script/runtime_error.h"
 #include "script/step.h"
+#include "script/stopwatch_wait.h"
 
 namespace vornu {
 
@@ -38,27 +39,11 @@ void TimerRead(Runtime& runtime) {
     Num(runtime, 2) = TimerFor(runtime, Num(runtime, 1)).Elapsed(runtime.clock());
 }
 
-// Sleeps a millisecond at a time, polling for pauses in between, and spins only
-// through the last millisecond, so that it ends on time without keeping a
-// processor busy. Time spent parked counts toward the wait.
 void Wait(Runtime& runtime) {
     DecodeOperand(runtime, 1);
-    int32_t delay_ms = Num(runtime, 1);
-    Clock& clock = runtime.clock();
     Stopwatch stopwatch;
-    stopwatch.Start(clock);
-    for (;;) {
-        int32_t elapsed = stopwatch.Elapsed(clock);
-        if (elapsed >= delay_ms) {
-            return;
-        }
-        PollPause(runtime);
-        if (delay_ms - elapsed > 1) {
-            clock.Sleep(1);
-        } else {
-            clock.Relax();
-        }
-    }
+    stopwatch.Start(runtime.clock());
+    WaitUntilElapsed(runtime, stopwatch, Num(runtime, 1), ParkedTime::kCounts);
 }
 
 constexpr HandlerEntry kHandlers[] = {

@@ -1,0 +1,31 @@
+#include "script/stopwatch_wait.h"
+
+#include "script/step.h"
+#include "shell/runtime.h"
+
+namespace vornu {
+
+void WaitUntilElapsed(Runtime& runtime, Stopwatch& stopwatch, int64_t wait_ms, ParkedTime parked) {
+    Clock& clock = runtime.clock();
+    for (;;) {
+        int64_t left_ms = wait_ms - stopwatch.Elapsed(clock);
+        if (left_ms <= 0) {
+            return;
+        }
+        if (parked == ParkedTime::kLeftOut &&
+            runtime.script_thread.state() == kScriptPauseRequested) {
+            stopwatch.Stop(clock);
+            PausePoint(runtime);
+            stopwatch.Resume(clock);
+        } else {
+            PollPause(runtime);
+        }
+        if (left_ms > 1) {
+            clock.Sleep(1);
+        } else {
+            clock.Relax();
+        }
+    }
+}
+
+}  // namespace vornu
