@@ -297,6 +297,15 @@ second_run:
     EXPECT_EQ(Results(game), (std::vector<int32_t>{9, 1, 100, 6}));
 }
 
+// Under 3 % of a core for the real program. A sanitized debug build does the
+// same work several times slower; a spinning wait still shows there as a whole
+// core.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kWaitBudgetSeconds = 1.0;
+#else
+constexpr double kWaitBudgetSeconds = 0.3;
+#endif
+
 TEST(InteractionEndToEnd, AClickWaitCostsAlmostNothing) {
     VornuSession session;
     ASSERT_TRUE(session.ok());
@@ -315,7 +324,7 @@ TEST(InteractionEndToEnd, AClickWaitCostsAlmostNothing) {
     double before = CpuSecondsOf(player.pid());
     std::this_thread::sleep_for(std::chrono::seconds(10));
     double used = CpuSecondsOf(player.pid()) - before;
-    EXPECT_LT(used, 0.3) << "seconds of CPU over 10 s of waiting";
+    EXPECT_LT(used, kWaitBudgetSeconds) << "seconds of CPU over 10 s of waiting";
     RecordProperty("cpu_seconds_over_10_s", std::to_string(used));
     player.ClickAt(320, 240);
     ProcessResult result = player.Finish();
