@@ -53,7 +53,7 @@ void PortableRows(const AlphaBlitRows& rows, const PixelFormat& format) {
 }
 
 void DrawRows(const AlphaBlitRows& rows, const PixelFormat& format, SimdLevel level) {
-    bool avx2 = UsableSimdLevel(level) == SimdLevel::kAvx2 &&
+    bool avx2 = RunsAvx2(level) &&
                 KeyFitsPixel(rows.key_pixel, format.bytes_per_pixel);
     switch (format.bytes_per_pixel) {
         case 2:

@@ -101,7 +101,7 @@ void MosaicRows(const PixelBlock& block, int32_t size, SimdLevel level) {
 enum class Kernel { kPortable, k16, k32 };
 
 Kernel VectorKernel(const PixelFormat& format, uint32_t key_pixel, SimdLevel level) {
-    if (UsableSimdLevel(level) != SimdLevel::kAvx2 ||
+    if (!RunsAvx2(level) ||
         !KeyFitsPixel(key_pixel, format.bytes_per_pixel)) {
         return Kernel::kPortable;
     }

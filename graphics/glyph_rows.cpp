@@ -66,7 +66,7 @@ void PutRuns(Surface& surface, const GlyphRows& glyph, int64_t left, int64_t top
 }
 
 bool Avx2For(const Surface& surface, SimdLevel level) {
-    return surface.bytes_per_pixel != 3 && UsableSimdLevel(level) == SimdLevel::kAvx2;
+    return surface.bytes_per_pixel != 3 && RunsAvx2(level);
 }
 
 void PutAvx2(Surface& surface, const GlyphRows* shadow, uint32_t shadow_pixel,

@@ -41,7 +41,7 @@ void KeyedCopyRows(uint8_t* destination, size_t destination_pitch, const uint8_t
         }
         return;
     }
-    bool avx2 = UsableSimdLevel(level) == SimdLevel::kAvx2;
+    bool avx2 = RunsAvx2(level);
     switch (bytes_per_pixel) {
         case 2:
             if (avx2) {

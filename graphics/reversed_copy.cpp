@@ -7,7 +7,7 @@ namespace vornu {
 void ReversedCopy(uint8_t* destination, const uint8_t* source, int32_t count, int item_bytes,
                   SimdLevel level) {
     int32_t done = 0;
-    if (UsableSimdLevel(level) == SimdLevel::kAvx2) {
+    if (RunsAvx2(level)) {
         switch (item_bytes) {
             case 1:
                 done = avx2::ReversedCopy8(destination, source, count);

@@ -60,7 +60,7 @@ bool FitsLanes(const TurnRows& rows) {
 }
 
 void TurnUnscaled(const TurnRows& rows, int bytes_per_pixel, SimdLevel level) {
-    bool avx2 = UsableSimdLevel(level) == SimdLevel::kAvx2 && FitsLanes(rows);
+    bool avx2 = RunsAvx2(level) && FitsLanes(rows);
     switch (bytes_per_pixel) {
         case 2:
             avx2 ? avx2::TurnRows16(rows) : TurnRowsPortable<2>(rows);

@@ -1,5 +1,7 @@
 #include "graphics/simd_level.h"
 
+#include <algorithm>
+
 namespace vornu {
 
 namespace {
@@ -7,6 +9,10 @@ namespace {
 SimdLevel Probe() {
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl")) {
+        return SimdLevel::kAvx512;
+    }
     if (__builtin_cpu_supports("avx2")) {
         return SimdLevel::kAvx2;
     }
@@ -22,10 +28,15 @@ SimdLevel DetectSimdLevel() {
 }
 
 SimdLevel UsableSimdLevel(SimdLevel wanted) {
-    if (wanted == SimdLevel::kAvx2 && DetectSimdLevel() == SimdLevel::kAvx2) {
-        return SimdLevel::kAvx2;
-    }
-    return SimdLevel::kPortable;
+    return std::min(wanted, DetectSimdLevel());
+}
+
+bool RunsAvx2(SimdLevel wanted) {
+    return UsableSimdLevel(wanted) >= SimdLevel::kAvx2;
+}
+
+bool RunsAvx512(SimdLevel wanted) {
+    return UsableSimdLevel(wanted) >= SimdLevel::kAvx512;
 }
 
 }  // namespace vornu

@@ -36,7 +36,7 @@ void DrawStretchRows(const StretchRows& rows, int bytes_per_pixel, SimdLevel lev
     // A key that no pixel of this size can equal keys nothing.
     StretchRows checked = rows;
     checked.keyed = rows.keyed && KeyFitsPixel(rows.key_pixel, bytes_per_pixel);
-    bool avx2 = UsableSimdLevel(level) == SimdLevel::kAvx2;
+    bool avx2 = RunsAvx2(level);
     switch (bytes_per_pixel) {
         case 2:
             avx2 ? avx2::StretchRows16(checked) : Portable<2>(checked);
