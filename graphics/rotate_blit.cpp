@@ -7,6 +7,7 @@
 #include "graphics/blitter.h"
 #include "graphics/pixel_access.h"
 #include "graphics/rotate_blit_kernels.h"
+#include "graphics/shear_turn.h"
 
 namespace vornu {
 
@@ -74,6 +75,16 @@ void TurnUnscaled(const TurnRows& rows, int bytes_per_pixel, SimdLevel level) {
     }
 }
 
+void DrawShearTurn(const ShearTurnRows& rows, int bytes_per_pixel, SimdLevel level) {
+    if (RunsAvx512(level) && bytes_per_pixel == 2) {
+        avx512::DrawShearTurn16(rows);
+    } else if (RunsAvx512(level) && bytes_per_pixel == 4) {
+        avx512::DrawShearTurn32(rows);
+    } else {
+        DrawShearTurnPortable(rows, bytes_per_pixel);
+    }
+}
+
 }  // namespace
 
 bool RotateBlit(Surface& destination, const PixelRect& destination_rect, const Surface& source,
@@ -133,6 +144,24 @@ bool RotateBlit(Surface& destination, const PixelRect& destination_rect, const S
     const int64_t ey = 2 * first_row + 1 - dh;
     const int64_t u0 = ex * c - ey * s + dw * kOne;
     const int64_t v0 = ex * s + ey * c + dh * kOne;
+    if (sw == dw && sh == dh && angle_centidegrees % 9000 != 0) {
+        ShearTurnRows rows;
+        rows.turn =
+            ShearTurn::For(static_cast<int32_t>(sw), static_cast<int32_t>(sh), angle_centidegrees);
+        rows.destination = destination.pixels.data();
+        rows.destination_pitch = destination.pitch;
+        rows.destination_origin =
+            int64_t{destination_rect.top} * static_cast<int64_t>(destination.pitch) +
+            int64_t{destination_rect.left} * bytes;
+        rows.source = source.At(source_rect.left, source_rect.top);
+        rows.source_pitch = source.pitch;
+        rows.clip_left = static_cast<int32_t>(first_column);
+        rows.clip_top = static_cast<int32_t>(first_row);
+        rows.clip_right = static_cast<int32_t>(right - destination_rect.left);
+        rows.clip_bottom = static_cast<int32_t>(bottom - destination_rect.top);
+        DrawShearTurn(rows, bytes, level);
+        return true;
+    }
     if (sw == dw && sh == dh) {
         TurnRows rows;
         rows.destination = destination.At(static_cast<int32_t>(left), static_cast<int32_t>(top));

@@ -1,6 +1,7 @@
-// Zooms and the rotation, whose resampling is ours: each destination pixel takes
-// the source pixel under its centre. Checked by whole small screens where that is
-// plain, and by corner, edge and centre pixels where it is not.
+// Zooms and the rotation, whose resampling is ours: a zoom's destination pixel takes
+// the source pixel under its centre, a turn is three shears by whole pixels (exact
+// for quarter turns). Checked by whole small screens where that is plain, and by
+// corner, edge and centre pixels where it is not.
 #include <random>
 
 #include "graphics/blitter.h"
@@ -88,8 +89,8 @@ TEST_P(GeometryKinds, RotationByAnEighthTurn) {
     std::vector<std::string> shown = Draw(35, {0, 0, 0, 0, 0, 4500, 0, 0});
     EXPECT_EQ(shown[2][2], 'm');  // the centre stays
     EXPECT_EQ(shown[0][2], 'i');  // the top edge shows what lay up and right
-    EXPECT_EQ(shown[2][0], 'g');
-    EXPECT_EQ(shown[2][4], 's');
+    EXPECT_EQ(shown[2][0], 'f');  // up and left, within a pixel of the exact turn
+    EXPECT_EQ(shown[2][4], 't');
     EXPECT_EQ(shown[4][2], 'q');
     for (auto [x, y] : {std::pair{0, 0}, {4, 0}, {0, 4}, {4, 4}}) {
         EXPECT_EQ(shown[y][x], '.') << "corner " << x << ", " << y << " has no source";
@@ -154,33 +155,43 @@ TEST_P(GeometryKinds, TheMaskedMirrorIsTheMaskedBlitOfTheMirrorImage) {
     }
 }
 
-// The vector turn against the portable one, on random pictures, angles and clips;
-// angles 0 and 180 degrees read the source's very last pixel.
+// The vector turns against the portable one, on random pictures, angles and clips:
+// pictures wider and taller than the vector strips and row bands, angles near the
+// quarter turns where the column shear reaches furthest, and angles 0 and 180
+// degrees, which read the source's very last pixel.
 TEST_P(GeometryKinds, RotationGivesTheSameBytesAtEveryLevel) {
     if (DetectSimdLevel() == SimdLevel::kPortable) {
         GTEST_SKIP() << "no vector unit to compare";
     }
+    const int32_t near_quarters[] = {1, 8999, 9001, 17999, 18001, 26999, -1, -8999, -17999};
     std::mt19937 random(static_cast<uint32_t>(GetParam()));
-    for (int trial = 0; trial < 60; ++trial) {
-        int32_t w = 1 + static_cast<int32_t>(random() % 40);
-        int32_t h = 1 + static_cast<int32_t>(random() % 30);
+    for (int trial = 0; trial < 120; ++trial) {
+        bool large = trial % 3 == 0;
+        int32_t w = 1 + static_cast<int32_t>(random() % (large ? 150 : 40));
+        int32_t h = 1 + static_cast<int32_t>(random() % (large ? 140 : 30));
         Surface source = Surface::Create(w, h, format.bytes_per_pixel);
         Scramble(source, format.transparent_pixel, random);
-        int32_t angle =
-            trial < 4 ? (trial % 2) * 18000 : static_cast<int32_t>(random() % 72000) - 36000;
+        int32_t angle = trial < 4    ? (trial % 2) * 18000
+                        : trial < 13 ? near_quarters[trial - 4]
+                                     : static_cast<int32_t>(random() % 72000) - 36000;
         PixelRect to{static_cast<int32_t>(random() % 9) - 4, static_cast<int32_t>(random() % 9) - 4,
                      0, 0};
         to.right = to.left + w;
         to.bottom = to.top + h;
-        PixelRect clip{static_cast<int32_t>(random() % 5), static_cast<int32_t>(random() % 5), 30,
-                       static_cast<int32_t>(10 + random() % 30)};
-        Surface portable = Surface::Create(40, 36, format.bytes_per_pixel);
+        PixelRect clip{static_cast<int32_t>(random() % 5), static_cast<int32_t>(random() % 5),
+                       static_cast<int32_t>(w - 8 + random() % 12),
+                       static_cast<int32_t>(h - 8 + random() % 12)};
+        Surface portable = Surface::Create(w + 4, h + 4, format.bytes_per_pixel);
         Scramble(portable, format.transparent_pixel, random);
-        Surface vector = portable;
         PixelRect all{0, 0, w, h};
-        ASSERT_TRUE(RotateBlit(portable, to, source, all, angle, clip, SimdLevel::kPortable));
-        ASSERT_TRUE(RotateBlit(vector, to, source, all, angle, clip, SimdLevel::kAvx2));
-        ASSERT_EQ(vector.pixels, portable.pixels) << w << " x " << h << " at " << angle;
+        Surface expected = portable;
+        ASSERT_TRUE(RotateBlit(expected, to, source, all, angle, clip, SimdLevel::kPortable));
+        for (SimdLevel level : {SimdLevel::kAvx2, SimdLevel::kAvx512}) {
+            Surface vector = portable;
+            ASSERT_TRUE(RotateBlit(vector, to, source, all, angle, clip, level));
+            ASSERT_EQ(vector.pixels, expected.pixels)
+                << w << " x " << h << " at " << angle << ", level " << static_cast<int>(level);
+        }
     }
 }
 

@@ -178,14 +178,15 @@ TEST_P(Blitter, RotatesAboutTheCentreAnticlockwiseWithoutKey) {
     }
 }
 
-TEST_P(Blitter, RotationByEighthTurnMovesTheTopEdgeTowardsTheTopLeftCorner) {
+// Three shears turn the corners onto the edges, anticlockwise; the two corners they
+// leave bare keep the screen.
+TEST_P(Blitter, RotationByAnEighthTurnMovesCornersOntoTheEdges) {
     Surface source = Square();
     Surface destination = Surface::Create(3, 3, format.bytes_per_pixel);
     FillBlit(destination, PixelRect{0, 0, 3, 3}, 99);
     RotateBlit(destination, PixelRect{0, 0, 3, 3}, source, PixelRect{0, 0, 3, 3}, 4500);
-    EXPECT_EQ(destination.Get(0, 0), 2u);  // the middle of the top edge
-    EXPECT_EQ(destination.Get(1, 1), 5u);  // the centre stays
-    EXPECT_EQ(destination.Get(2, 2), 8u);  // the middle of the bottom edge
+    EXPECT_EQ(PixelsOf(destination, PixelRect{0, 0, 3, 3}),
+              (std::vector<uint32_t>{99, 2, 6, 1, 5, 9, 4, 8, 99}));
 }
 
 TEST_P(Blitter, UnturnedRotationScalesLikeTheStretch) {
