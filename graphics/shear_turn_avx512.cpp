@@ -88,18 +88,21 @@ void* ByteAt(uint8_t* base, int64_t offset) {
 // and destination rows a band touches stay in the processor's cache.
 constexpr int32_t kBandRows = 64;
 
-// What the strips share, in the sheared frame: each row's inside columns moved back
-// through the last row shear into the middle shear's columns, where each source row
-// starts once shifted, and where each frame row is stored.
+// What the strips share. Frame rows and source rows both run from 0 to height - 1,
+// and the row shear is the same function of either.
 struct StripPlan {
-    const ShearTurnRows* rows = nullptr;
-    int32_t top = 0;  // the frame rows drawn: [top, bottom)
+    const uint8_t* source = nullptr;
+    uint8_t* destination = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool half_turn = false;
+    int32_t left = 0;  // the frame columns and rows drawn
+    int32_t right = 0;
+    int32_t top = 0;
     int32_t bottom = 0;
-    std::vector<int32_t> first_x1;            // by frame row - top
-    std::vector<int32_t> last_x1;             // by frame row - top
-    std::vector<int64_t> destination_offset;  // by frame row - top: of middle column 0
-    std::vector<int32_t> row_shift;           // by source row
-    std::vector<int64_t> source_offset;       // by source row: of middle column 0
+    std::vector<int32_t> row_shift;
+    std::vector<int64_t> source_offset;       // by source row: of its middle column 0
+    std::vector<int64_t> destination_offset;  // by frame row: of its middle column 0
 };
 
 // One strip: middle-shear columns x0 … x0 + count - 1 for frame rows
@@ -112,100 +115,94 @@ struct Strip {
     uint32_t lanes_of[17] = {};  // by d: the lanes k with d_k = d
 };
 
-// The loop's view of the plan: plain values, which the stores cannot alias, so
-// they stay in registers.
-struct StripRowsView {
-    const uint8_t* source;
-    uint8_t* destination;
-    const int32_t* row_shift;
-    const int64_t* source_offset;
-    const int32_t* first_x1;
-    const int32_t* last_x1;
-    const int64_t* destination_offset;
-    int32_t top;
-    int32_t width;
-    int32_t height;
-    bool half_turn;
-};
-
-// Source row q shifted by the first row shear, under the strip's lanes; zero where
-// it has no pixels.
-template <typename L>
-VORNU_TARGET_AVX512 inline __m256i LoadRow(const StripRowsView& view, int64_t x0, int64_t q) {
-    if (q < 0 || q >= view.height) {
-        return _mm256_setzero_si256();
-    }
-    int64_t column = x0 + view.row_shift[q];
-    const void* at = ByteAt(view.source, view.source_offset[q] + x0 * L::kBytes);
-    if (column >= 0 && column + L::kCount <= view.width) {
-        return _mm256_loadu_si256(static_cast<const __m256i*>(at));
-    }
-    return L::Load(LaneRange(-column, view.width - column, L::kCount), at);
-}
-
-// Frame row y of the strip, shifted by the last row shear, within its inside columns.
-template <typename L>
-VORNU_TARGET_AVX512 inline void StoreRow(const StripRowsView& view, int64_t x0, int32_t y,
-                                         __m256i v) {
-    const int64_t at = y - view.top;
-    const int64_t first = view.first_x1[at] - x0;
-    const int64_t last = view.last_x1[at] - x0;
-    uint32_t lanes = 0;
-    if (first <= 0 && last >= L::kCount) {
-        lanes = (uint32_t{1} << L::kCount) - 1;
-    } else if (view.half_turn) {
-        // Frame lane k goes to the destination's lane count - 1 - k.
-        lanes = LaneRange(L::kCount - last, L::kCount - first, L::kCount);
-    } else {
-        lanes = LaneRange(first, last, L::kCount);
-    }
-    if (lanes == 0) {
-        return;
-    }
-    if (view.half_turn) {
-        L::Store(ByteAt(view.destination, view.destination_offset[at] - x0 * L::kBytes), lanes,
-                 L::Reverse(v));
-    } else {
-        L::Store(ByteAt(view.destination, view.destination_offset[at] + x0 * L::kBytes), lanes, v);
-    }
+// The lanes of a mask in the opposite order.
+uint32_t ReverseLanes(uint32_t mask, int count) {
+    mask = ((mask & 0x5555u) << 1) | ((mask >> 1) & 0x5555u);
+    mask = ((mask & 0x3333u) << 2) | ((mask >> 2) & 0x3333u);
+    mask = ((mask & 0x0F0Fu) << 4) | ((mask >> 4) & 0x0F0Fu);
+    mask = ((mask & 0x00FFu) << 8) | ((mask >> 8) & 0x00FFu);
+    return mask >> (16 - count);
 }
 
 // The strip's rows with d_k up to kReach: a window of the last kReach + 1 source
-// rows in registers, each row loaded once, each strip row a blend of the window.
+// rows in registers, each row loaded once (shifted by the first row shear), each
+// strip row a blend of the window, stored shifted by the last row shear. A lane has
+// a pixel where the window row it takes from has one; while every row in the window
+// is whole, so is the strip row.
 template <typename L, int kReach>
 VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip) {
-    const StripRowsView view{plan.rows->source,
-                             plan.rows->destination,
-                             plan.row_shift.data(),
-                             plan.source_offset.data(),
-                             plan.first_x1.data(),
-                             plan.last_x1.data(),
-                             plan.destination_offset.data(),
-                             plan.top,
-                             plan.rows->turn.width,
-                             plan.rows->turn.height,
-                             plan.rows->turn.half_turn};
+    // Plain locals, which the stores cannot alias, so they stay in registers.
+    const uint8_t* const source = plan.source;
+    uint8_t* const destination = plan.destination;
+    const int32_t* const row_shift = plan.row_shift.data();
+    const int64_t* const source_offset = plan.source_offset.data();
+    const int64_t* const destination_offset = plan.destination_offset.data();
+    const int64_t width = plan.width;
+    const int64_t height = plan.height;
+    const int64_t left = plan.left;
+    const int64_t right = plan.right;
+    const bool half_turn = plan.half_turn;
     const int64_t x0 = strip.x0;
+    constexpr uint32_t kWhole = (uint32_t{1} << L::kCount) - 1;
     uint32_t lanes_of[kReach + 1];
     for (int d = 0; d <= kReach; ++d) {
         lanes_of[d] = strip.lanes_of[d];
     }
-    const int64_t first_row = int64_t{strip.y_first} + strip.base;
     __m256i window[kReach + 1];
-    for (int d = 0; d < kReach; ++d) {
-        window[d] = LoadRow<L>(view, x0, first_row + d);
+    uint32_t has_pixel[kReach + 1];
+    int broken_rows = 0;  // rows in the window that are not whole
+    auto load = [&](int64_t q, int d) VORNU_TARGET_AVX512 {
+        uint32_t lanes = 0;
+        if (q >= 0 && q < height) {
+            int64_t column = x0 + row_shift[q];
+            const void* at = ByteAt(source, source_offset[q] + x0 * L::kBytes);
+            if (column >= 0 && column + L::kCount <= width) {
+                lanes = kWhole;
+                window[d] = _mm256_loadu_si256(static_cast<const __m256i*>(at));
+            } else {
+                lanes = LaneRange(-column, width - column, L::kCount);
+                window[d] = lanes != 0 ? L::Load(lanes, at) : _mm256_setzero_si256();
+            }
+        } else {
+            window[d] = _mm256_setzero_si256();
+        }
+        has_pixel[d] = lanes;
+        broken_rows += lanes != kWhole;
+    };
+    int64_t q = int64_t{strip.y_first} + strip.base;
+    for (int d = 0; d < kReach; ++d, ++q) {
+        load(q, d);
     }
-    const int32_t y_last = strip.y_last;
-    int64_t q = first_row + kReach;
-    for (int32_t y = strip.y_first; y <= y_last; ++y, ++q) {
-        window[kReach] = LoadRow<L>(view, x0, q);
+    for (int64_t y = strip.y_first; y <= strip.y_last; ++y, ++q) {
+        load(q, kReach);
         __m256i v = window[0];
         for (int d = 1; d <= kReach; ++d) {
             v = L::Blend(lanes_of[d], v, window[d]);
         }
-        StoreRow<L>(view, x0, y, v);
+        uint32_t lanes = kWhole;
+        if (broken_rows != 0) {
+            lanes = 0;
+            for (int d = 0; d <= kReach; ++d) {
+                lanes |= lanes_of[d] & has_pixel[d];
+            }
+        }
+        // Lane k lies at frame column x + k.
+        const int64_t x = x0 - row_shift[y];
+        if (x < left || x + L::kCount > right) {
+            lanes &= LaneRange(left - x, right - x, L::kCount);
+        }
+        if (lanes != 0) {
+            if (half_turn) {
+                L::Store(ByteAt(destination, destination_offset[y] - x0 * L::kBytes),
+                         ReverseLanes(lanes, L::kCount), L::Reverse(v));
+            } else {
+                L::Store(ByteAt(destination, destination_offset[y] + x0 * L::kBytes), lanes, v);
+            }
+        }
+        broken_rows -= has_pixel[0] != kWhole;
         for (int d = 0; d < kReach; ++d) {
             window[d] = window[d + 1];
+            has_pixel[d] = has_pixel[d + 1];
         }
     }
 }
@@ -218,26 +215,10 @@ constexpr auto StripDrawers(std::index_sequence<kReach...>) {
 
 // One strip of middle-shear columns x0 … x0 + count - 1, for frame rows [top, bottom).
 template <typename L>
-VORNU_TARGET_AVX512 void DrawStrip(const StripPlan& plan, int64_t x0, int32_t top, int32_t bottom) {
-    const ShearTurn& turn = plan.rows->turn;
+VORNU_TARGET_AVX512 void DrawStrip(const ShearTurn& turn, const StripPlan& plan, int64_t x0,
+                                   int32_t top, int32_t bottom) {
     Strip strip;
     strip.x0 = x0;
-    auto meets = [&](int32_t y) {
-        size_t at = static_cast<size_t>(y - plan.top);
-        return plan.first_x1[at] < plan.last_x1[at] && plan.first_x1[at] < x0 + L::kCount &&
-               plan.last_x1[at] > x0;
-    };
-    strip.y_first = top;
-    while (strip.y_first < bottom && !meets(strip.y_first)) {
-        ++strip.y_first;
-    }
-    if (strip.y_first == bottom) {
-        return;
-    }
-    strip.y_last = bottom - 1;
-    while (!meets(strip.y_last)) {
-        --strip.y_last;
-    }
     int32_t shifts[L::kCount];
     for (int k = 0; k < L::kCount; ++k) {
         shifts[k] = turn.ColumnShift(x0 + k);
@@ -249,6 +230,13 @@ VORNU_TARGET_AVX512 void DrawStrip(const StripPlan& plan, int64_t x0, int32_t to
     for (int k = 0; k < L::kCount; ++k) {
         strip.lanes_of[shifts[k] - strip.base] |= uint32_t{1} << k;
     }
+    // Only rows that take something from the source rows 0 … height - 1.
+    strip.y_first = static_cast<int32_t>(std::max<int64_t>(top, -int64_t{strip.base} - reach));
+    strip.y_last =
+        static_cast<int32_t>(std::min<int64_t>(bottom, int64_t{plan.height} - strip.base) - 1);
+    if (strip.y_first > strip.y_last) {
+        return;
+    }
     static constexpr auto kDrawers = StripDrawers<L>(std::make_index_sequence<L::kCount>());
     kDrawers[static_cast<size_t>(reach)](plan, strip);
 }
@@ -257,62 +245,50 @@ template <typename L>
 VORNU_TARGET_AVX512 void DrawStrips(const ShearTurnRows& rows) {
     const ShearTurn& turn = rows.turn;
     StripPlan plan;
-    plan.rows = &rows;
+    plan.source = rows.source;
+    plan.destination = rows.destination;
+    plan.width = turn.width;
+    plan.height = turn.height;
+    plan.half_turn = turn.half_turn;
     // The clip rectangle in the sheared frame.
-    int32_t left = rows.clip_left;
-    int32_t right = rows.clip_right;
+    plan.left = rows.clip_left;
+    plan.right = rows.clip_right;
     plan.top = rows.clip_top;
     plan.bottom = rows.clip_bottom;
     if (turn.half_turn) {
-        left = turn.width - rows.clip_right;
-        right = turn.width - rows.clip_left;
+        plan.left = turn.width - rows.clip_right;
+        plan.right = turn.width - rows.clip_left;
         plan.top = turn.height - rows.clip_bottom;
         plan.bottom = turn.height - rows.clip_top;
     }
-    if (plan.top >= plan.bottom || left >= right) {
+    if (plan.top >= plan.bottom || plan.left >= plan.right) {
         return;
     }
-    plan.first_x1.resize(static_cast<size_t>(plan.bottom - plan.top));
-    plan.last_x1.resize(plan.first_x1.size());
-    plan.destination_offset.resize(plan.first_x1.size());
     const int64_t pitch = static_cast<int64_t>(rows.destination_pitch);
-    for (int32_t y = plan.top; y < plan.bottom; ++y) {
-        int32_t first = 0;
-        int32_t last = 0;
-        turn.InsideColumns(y, left, right, first, last);
-        int32_t shift = turn.RowShift(y);
-        size_t at = static_cast<size_t>(y - plan.top);
-        plan.first_x1[at] = first + shift;
-        plan.last_x1[at] = last + shift;
-        // Middle column x1 lies at frame column x1 - shift; after a half turn the
-        // strip is stored reversed from the destination column of its last lane.
-        plan.destination_offset[at] =
-            turn.half_turn
-                ? rows.destination_origin + (int64_t{turn.height} - 1 - y) * pitch +
-                      (int64_t{turn.width} - L::kCount + shift) * L::kBytes
-                : rows.destination_origin + int64_t{y} * pitch - int64_t{shift} * L::kBytes;
-    }
     plan.row_shift.resize(static_cast<size_t>(turn.height));
     plan.source_offset.resize(plan.row_shift.size());
+    plan.destination_offset.resize(plan.row_shift.size());
     for (int32_t r = 0; r < turn.height; ++r) {
-        int32_t shift = turn.RowShift(r);
-        plan.row_shift[static_cast<size_t>(r)] = shift;
+        const int64_t shift = turn.RowShift(r);
+        plan.row_shift[static_cast<size_t>(r)] = static_cast<int32_t>(shift);
         plan.source_offset[static_cast<size_t>(r)] =
-            int64_t{r} * static_cast<int64_t>(rows.source_pitch) + int64_t{shift} * L::kBytes;
+            r * static_cast<int64_t>(rows.source_pitch) + shift * L::kBytes;
+        // Middle column x1 lies at frame column x1 - shift; after a half turn the
+        // strip is stored reversed, from the destination column of its last lane.
+        plan.destination_offset[static_cast<size_t>(r)] =
+            turn.half_turn ? rows.destination_origin + (int64_t{turn.height} - 1 - r) * pitch +
+                                 (int64_t{turn.width} - L::kCount + shift) * L::kBytes
+                           : rows.destination_origin + r * pitch - shift * L::kBytes;
     }
     for (int32_t band_top = plan.top; band_top < plan.bottom; band_top += kBandRows) {
         const int32_t band_bottom = std::min(plan.bottom, band_top + kBandRows);
-        int64_t strips_from = INT64_MAX;
-        int64_t strips_to = INT64_MIN;
-        for (int32_t y = band_top; y < band_bottom; ++y) {
-            size_t at = static_cast<size_t>(y - plan.top);
-            if (plan.first_x1[at] < plan.last_x1[at]) {
-                strips_from = std::min<int64_t>(strips_from, plan.first_x1[at]);
-                strips_to = std::max<int64_t>(strips_to, plan.last_x1[at]);
-            }
-        }
+        // The row shear is monotonic, so its extremes over the band lie at its ends.
+        const int32_t shift_top = plan.row_shift[static_cast<size_t>(band_top)];
+        const int32_t shift_bottom = plan.row_shift[static_cast<size_t>(band_bottom - 1)];
+        const int64_t strips_from = int64_t{plan.left} + std::min(shift_top, shift_bottom);
+        const int64_t strips_to = int64_t{plan.right} + std::max(shift_top, shift_bottom);
         for (int64_t x0 = strips_from; x0 < strips_to; x0 += L::kCount) {
-            DrawStrip<L>(plan, x0, band_top, band_bottom);
+            DrawStrip<L>(turn, plan, x0, band_top, band_bottom);
         }
     }
 }
