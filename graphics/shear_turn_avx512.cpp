@@ -101,7 +101,8 @@ struct StripPlan {
     int32_t top = 0;
     int32_t bottom = 0;
     std::vector<int32_t> row_shift;
-    std::vector<int64_t> source_offset;       // by source row: of its middle column 0
+    bool shift_grows = true;             // whether row_shift never decreases (else never increases)
+    std::vector<int64_t> source_offset;  // by source row: of its middle column 0
     std::vector<int64_t> destination_offset;  // by frame row: of its middle column 0
 };
 
@@ -113,6 +114,10 @@ struct Strip {
     int32_t y_last = 0;
     int32_t base = 0;
     uint32_t lanes_of[17] = {};  // by d: the lanes k with d_k = d
+    // The rows [fast_from, fast_to) whose window rows are all whole and whose strip
+    // row lies wholly inside the clip.
+    int64_t fast_from = 0;
+    int64_t fast_to = 0;
 };
 
 // The lanes of a mask in the opposite order.
@@ -173,7 +178,7 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
     for (int d = 0; d < kReach; ++d, ++q) {
         load(q, d);
     }
-    for (int64_t y = strip.y_first; y <= strip.y_last; ++y, ++q) {
+    auto step = [&](int64_t y) VORNU_TARGET_AVX512 {
         load(q, kReach);
         __m256i v = window[0];
         for (int d = 1; d <= kReach; ++d) {
@@ -204,6 +209,58 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
             window[d] = window[d + 1];
             has_pixel[d] = has_pixel[d + 1];
         }
+        ++q;
+    };
+    int64_t y = strip.y_first;
+    for (; y < strip.fast_from; ++y) {
+        step(y);
+    }
+    if (y < strip.fast_to) {
+        // Every row in the window whole and the strip row inside the clip: no masks.
+        for (; y < strip.fast_to; ++y, ++q) {
+            window[kReach] = _mm256_loadu_si256(
+                static_cast<const __m256i*>(ByteAt(source, source_offset[q] + x0 * L::kBytes)));
+            __m256i v = window[0];
+            for (int d = 1; d <= kReach; ++d) {
+                v = L::Blend(lanes_of[d], v, window[d]);
+            }
+            if (half_turn) {
+                _mm256_storeu_si256(static_cast<__m256i*>(ByteAt(
+                                        destination, destination_offset[y] - x0 * L::kBytes)),
+                                    L::Reverse(v));
+            } else {
+                _mm256_storeu_si256(static_cast<__m256i*>(ByteAt(
+                                        destination, destination_offset[y] + x0 * L::kBytes)),
+                                    v);
+            }
+            for (int d = 0; d < kReach; ++d) {
+                window[d] = window[d + 1];
+            }
+        }
+        for (int d = 0; d <= kReach; ++d) {
+            has_pixel[d] = kWhole;
+        }
+        broken_rows = 0;
+    }
+    for (; y <= strip.y_last; ++y) {
+        step(y);
+    }
+}
+
+// The rows [from, to) whose row shift lies in [low, high]: one run, as the shift is
+// monotonic.
+void RowsShiftedWithin(const StripPlan& plan, int64_t low, int64_t high, int64_t& from,
+                       int64_t& to) {
+    const auto begin = plan.row_shift.begin();
+    const auto end = plan.row_shift.end();
+    if (low > high) {
+        from = to = 0;
+    } else if (plan.shift_grows) {
+        from = std::lower_bound(begin, end, low) - begin;
+        to = std::upper_bound(begin, end, high) - begin;
+    } else {
+        from = std::lower_bound(begin, end, high, std::greater<int64_t>()) - begin;
+        to = std::upper_bound(begin, end, low, std::greater<int64_t>()) - begin;
     }
 }
 
@@ -237,6 +294,17 @@ VORNU_TARGET_AVX512 void DrawStrip(const ShearTurn& turn, const StripPlan& plan,
     if (strip.y_first > strip.y_last) {
         return;
     }
+    int64_t whole_from = 0;
+    int64_t whole_to = 0;
+    RowsShiftedWithin(plan, -x0, plan.width - L::kCount - x0, whole_from, whole_to);
+    int64_t clip_from = 0;
+    int64_t clip_to = 0;
+    RowsShiftedWithin(plan, x0 - (plan.right - L::kCount), x0 - plan.left, clip_from, clip_to);
+    strip.fast_from = std::max({whole_from - strip.base, clip_from, int64_t{strip.y_first}});
+    strip.fast_to = std::min({whole_to - strip.base - reach, clip_to, int64_t{strip.y_last} + 1});
+    if (strip.fast_from >= strip.fast_to) {
+        strip.fast_from = strip.fast_to = int64_t{strip.y_last} + 1;
+    }
     static constexpr auto kDrawers = StripDrawers<L>(std::make_index_sequence<L::kCount>());
     kDrawers[static_cast<size_t>(reach)](plan, strip);
 }
@@ -266,6 +334,7 @@ VORNU_TARGET_AVX512 void DrawStrips(const ShearTurnRows& rows) {
     }
     const int64_t pitch = static_cast<int64_t>(rows.destination_pitch);
     plan.row_shift.resize(static_cast<size_t>(turn.height));
+    plan.shift_grows = turn.row_slope >= 0;
     plan.source_offset.resize(plan.row_shift.size());
     plan.destination_offset.resize(plan.row_shift.size());
     for (int32_t r = 0; r < turn.height; ++r) {
