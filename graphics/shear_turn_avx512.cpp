@@ -217,6 +217,36 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
     }
     if (y < strip.fast_to) {
         // Every row in the window whole and the strip row inside the clip: no masks.
+        // Row `offset` of the window lies in slot (first + offset) mod the window's
+        // size; unrolled over a whole turn of `first`, every slot is a register.
+        constexpr int kSlots = kReach + 1;
+        auto fast_step = [&]<int kFirst>() VORNU_TARGET_AVX512 {
+            window[(kFirst + kReach) % kSlots] = _mm256_loadu_si256(
+                static_cast<const __m256i*>(ByteAt(source, source_offset[q] + x0 * L::kBytes)));
+            __m256i v = window[kFirst];
+            for (int d = 1; d <= kReach; ++d) {
+                v = L::Blend(lanes_of[d], v, window[(kFirst + d) % kSlots]);
+            }
+            if (half_turn) {
+                _mm256_storeu_si256(static_cast<__m256i*>(ByteAt(
+                                        destination, destination_offset[y] - x0 * L::kBytes)),
+                                    L::Reverse(v));
+            } else {
+                _mm256_storeu_si256(static_cast<__m256i*>(ByteAt(
+                                        destination, destination_offset[y] + x0 * L::kBytes)),
+                                    v);
+            }
+            ++y;
+            ++q;
+        };
+        auto whole_turn = [&]<int... kFirst>(std::integer_sequence<int, kFirst...>)
+            VORNU_TARGET_AVX512 {
+            (fast_step.template operator()<kFirst>(), ...);
+        };
+        while (y + kSlots <= strip.fast_to) {
+            whole_turn(std::make_integer_sequence<int, kSlots>());
+        }
+        // A whole turn leaves the slots in order again.
         for (; y < strip.fast_to; ++y, ++q) {
             window[kReach] = _mm256_loadu_si256(
                 static_cast<const __m256i*>(ByteAt(source, source_offset[q] + x0 * L::kBytes)));
@@ -270,43 +300,64 @@ constexpr auto StripDrawers(std::index_sequence<kReach...>) {
         &DrawStripRows<L, static_cast<int>(kReach)>...};
 }
 
-// One strip of middle-shear columns x0 … x0 + count - 1, for frame rows [top, bottom).
+// What a strip of middle-shear columns x0 … x0 + count - 1 keeps over all bands.
+struct StripColumns {
+    int64_t x0 = 0;
+    int32_t base = 0;
+    int32_t reach = 0;
+    uint32_t lanes_of[17] = {};
+    int64_t whole_from = 0;  // the source rows that have every lane's pixel
+    int64_t whole_to = 0;
+    int64_t clip_from = 0;  // the frame rows whose strip row lies inside the clip
+    int64_t clip_to = 0;
+};
+
 template <typename L>
-VORNU_TARGET_AVX512 void DrawStrip(const ShearTurn& turn, const StripPlan& plan, int64_t x0,
-                                   int32_t top, int32_t bottom) {
-    Strip strip;
-    strip.x0 = x0;
+StripColumns ColumnsOf(const ShearTurn& turn, const StripPlan& plan, int64_t x0) {
+    StripColumns columns;
+    columns.x0 = x0;
     int32_t shifts[L::kCount];
     for (int k = 0; k < L::kCount; ++k) {
         shifts[k] = turn.ColumnShift(x0 + k);
     }
-    strip.base = *std::min_element(shifts, shifts + L::kCount);
+    columns.base = *std::min_element(shifts, shifts + L::kCount);
     // Neighbouring columns shift at most one row apart, so the reach is below the
     // lane count.
-    const int32_t reach = *std::max_element(shifts, shifts + L::kCount) - strip.base;
+    columns.reach = *std::max_element(shifts, shifts + L::kCount) - columns.base;
     for (int k = 0; k < L::kCount; ++k) {
-        strip.lanes_of[shifts[k] - strip.base] |= uint32_t{1} << k;
+        columns.lanes_of[shifts[k] - columns.base] |= uint32_t{1} << k;
     }
+    RowsShiftedWithin(plan, -x0, plan.width - L::kCount - x0, columns.whole_from, columns.whole_to);
+    RowsShiftedWithin(plan, x0 - (plan.right - L::kCount), x0 - plan.left, columns.clip_from,
+                      columns.clip_to);
+    return columns;
+}
+
+// One strip for frame rows [top, bottom).
+template <typename L>
+VORNU_TARGET_AVX512 void DrawStrip(const StripPlan& plan, const StripColumns& columns, int32_t top,
+                                   int32_t bottom) {
+    Strip strip;
+    strip.x0 = columns.x0;
+    strip.base = columns.base;
+    std::copy(std::begin(columns.lanes_of), std::end(columns.lanes_of), strip.lanes_of);
     // Only rows that take something from the source rows 0 … height - 1.
-    strip.y_first = static_cast<int32_t>(std::max<int64_t>(top, -int64_t{strip.base} - reach));
+    strip.y_first =
+        static_cast<int32_t>(std::max<int64_t>(top, -int64_t{strip.base} - columns.reach));
     strip.y_last =
         static_cast<int32_t>(std::min<int64_t>(bottom, int64_t{plan.height} - strip.base) - 1);
     if (strip.y_first > strip.y_last) {
         return;
     }
-    int64_t whole_from = 0;
-    int64_t whole_to = 0;
-    RowsShiftedWithin(plan, -x0, plan.width - L::kCount - x0, whole_from, whole_to);
-    int64_t clip_from = 0;
-    int64_t clip_to = 0;
-    RowsShiftedWithin(plan, x0 - (plan.right - L::kCount), x0 - plan.left, clip_from, clip_to);
-    strip.fast_from = std::max({whole_from - strip.base, clip_from, int64_t{strip.y_first}});
-    strip.fast_to = std::min({whole_to - strip.base - reach, clip_to, int64_t{strip.y_last} + 1});
+    strip.fast_from =
+        std::max({columns.whole_from - strip.base, columns.clip_from, int64_t{strip.y_first}});
+    strip.fast_to = std::min({columns.whole_to - strip.base - columns.reach, columns.clip_to,
+                              int64_t{strip.y_last} + 1});
     if (strip.fast_from >= strip.fast_to) {
         strip.fast_from = strip.fast_to = int64_t{strip.y_last} + 1;
     }
     static constexpr auto kDrawers = StripDrawers<L>(std::make_index_sequence<L::kCount>());
-    kDrawers[static_cast<size_t>(reach)](plan, strip);
+    kDrawers[static_cast<size_t>(columns.reach)](plan, strip);
 }
 
 template <typename L>
@@ -349,15 +400,29 @@ VORNU_TARGET_AVX512 void DrawStrips(const ShearTurnRows& rows) {
                                  (int64_t{turn.width} - L::kCount + shift) * L::kBytes
                            : rows.destination_origin + r * pitch - shift * L::kBytes;
     }
+    // The row shear is monotonic, so its extremes over any rows lie at their ends.
+    auto shifts_between = [&](int32_t from, int32_t to) {
+        int32_t first = plan.row_shift[static_cast<size_t>(from)];
+        int32_t last = plan.row_shift[static_cast<size_t>(to - 1)];
+        return std::pair{std::min(first, last), std::max(first, last)};
+    };
+    const auto [least, most] = shifts_between(plan.top, plan.bottom);
+    const int64_t strips_from = int64_t{plan.left} + least;
+    const int64_t strips_to = int64_t{plan.right} + most;
+    std::vector<StripColumns> strips;
+    for (int64_t x0 = strips_from; x0 < strips_to; x0 += L::kCount) {
+        strips.push_back(ColumnsOf<L>(turn, plan, x0));
+    }
     for (int32_t band_top = plan.top; band_top < plan.bottom; band_top += kBandRows) {
         const int32_t band_bottom = std::min(plan.bottom, band_top + kBandRows);
-        // The row shear is monotonic, so its extremes over the band lie at its ends.
-        const int32_t shift_top = plan.row_shift[static_cast<size_t>(band_top)];
-        const int32_t shift_bottom = plan.row_shift[static_cast<size_t>(band_bottom - 1)];
-        const int64_t strips_from = int64_t{plan.left} + std::min(shift_top, shift_bottom);
-        const int64_t strips_to = int64_t{plan.right} + std::max(shift_top, shift_bottom);
-        for (int64_t x0 = strips_from; x0 < strips_to; x0 += L::kCount) {
-            DrawStrip<L>(turn, plan, x0, band_top, band_bottom);
+        const auto [band_least, band_most] = shifts_between(band_top, band_bottom);
+        const size_t first =
+            static_cast<size_t>((plan.left + band_least - strips_from) / L::kCount);
+        const size_t last = std::min(
+            strips.size(), static_cast<size_t>(
+                               (plan.right + band_most - strips_from + L::kCount - 1) / L::kCount));
+        for (size_t i = first; i < last; ++i) {
+            DrawStrip<L>(plan, strips[i], band_top, band_bottom);
         }
     }
 }
