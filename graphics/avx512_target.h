@@ -7,4 +7,6 @@
 #include <immintrin.h>
 #define VORNU_AVX512_KERNELS 1
 #define VORNU_TARGET_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+// For the small steps of an unrolled kernel, which must end up in registers.
+#define VORNU_INLINE_AVX512 __attribute__((always_inline, target("avx512f,avx512bw,avx512vl")))
 #endif

@@ -12,6 +12,7 @@
 // inside the buffers.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -86,7 +87,7 @@ void* ByteAt(uint8_t* base, int64_t offset) {
 
 // Rows of the frame drawn strip by strip before the next band, so that the source
 // and destination rows a band touches stay in the processor's cache.
-constexpr int32_t kBandRows = 64;
+constexpr int32_t kBandRows = 128;
 
 // What the strips share. Frame rows and source rows both run from 0 to height - 1,
 // and the row shear is the same function of either.
@@ -114,10 +115,12 @@ struct Strip {
     int32_t y_last = 0;
     int32_t base = 0;
     uint32_t lanes_of[17] = {};  // by d: the lanes k with d_k = d
+    uint32_t bit_lanes[5] = {};  // by b: the lanes k whose d_k has bit b
     // The rows [fast_from, fast_to) whose window rows are all whole and whose strip
     // row lies wholly inside the clip.
     int64_t fast_from = 0;
     int64_t fast_to = 0;
+    int64_t whole_to = 0;  // the end of the whole source rows
 };
 
 // The lanes of a mask in the opposite order.
@@ -129,11 +132,107 @@ uint32_t ReverseLanes(uint32_t mask, int count) {
     return mask >> (16 - count);
 }
 
-// The strip's rows with d_k up to kReach: a window of the last kReach + 1 source
-// rows in registers, each row loaded once (shifted by the first row shear), each
-// strip row a blend of the window, stored shifted by the last row shear. A lane has
-// a pixel where the window row it takes from has one; while every row in the window
-// is whole, so is the strip row.
+// The lag of the barrel shifter of `stages` stages: the rows it looks ahead.
+constexpr int64_t BarrelLag(int stages) {
+    return (int64_t{1} << stages) - 1;
+}
+
+// Strip rows [from, to) whose source rows, from row + base to row + base + reach,
+// are all whole, and which lie inside the clip: no masks. Lane k is moved
+// down d_k rows as a barrel shifter, one stage per bit of d_k: stage s takes the
+// lanes with bit s from its input 2^s rows further on. Each stage keeps its last
+// 2^s inputs in registers, as a ring whose slots are fixed by unrolling over a whole
+// turn of the longest ring.
+template <typename L, int kStages>
+VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& strip, int64_t from,
+                                        int64_t to) {
+    const uint8_t* const source = plan.source;
+    uint8_t* const destination = plan.destination;
+    const int64_t* const source_offset = plan.source_offset.data();
+    const int64_t* const destination_offset = plan.destination_offset.data();
+    const int32_t* const row_shift = plan.row_shift.data();
+    const int64_t width = plan.width;
+    const int64_t height = plan.height;
+    const int64_t whole_to = strip.whole_to;
+    const bool half_turn = plan.half_turn;
+    const int64_t x0 = strip.x0;
+    constexpr int64_t kLag = BarrelLag(kStages);
+    constexpr int kTurn = kStages > 0 ? 1 << (kStages - 1) : 1;
+    uint32_t bit_lanes[kStages > 0 ? kStages : 1] = {};
+    for (int b = 0; b < kStages; ++b) {
+        bit_lanes[b] = strip.bit_lanes[b];
+    }
+    // Ring b holds 2^b entries from offset 2^b - 1.
+    __m256i rings[kStages > 0 ? (1 << kStages) - 1 : 1];
+    for (__m256i& ring : rings) {
+        ring = _mm256_setzero_si256();
+    }
+    // Iteration i loads source row first + i and finishes strip row from + i - lag.
+    const int64_t first = from + strip.base;
+    const int64_t count = (to - from) + kLag;
+    auto step = [&]<int kSlot>(int64_t i) VORNU_INLINE_AVX512 {
+        const int64_t q = first + i;
+        __m256i v;
+        if (q < whole_to) {
+            v = _mm256_loadu_si256(
+                static_cast<const __m256i*>(ByteAt(source, source_offset[q] + x0 * L::kBytes)));
+        } else {
+            // Past the rows the strip rows take from: read safely, for the lanes
+            // that are never stored.
+            v = _mm256_setzero_si256();
+            if (q < height) {
+                const int64_t column = x0 + row_shift[q];
+                const uint32_t lanes = LaneRange(-column, width - column, L::kCount);
+                if (lanes != 0) {
+                    v = L::Load(lanes, ByteAt(source, source_offset[q] + x0 * L::kBytes));
+                }
+            }
+        }
+        [&]<int... kBit>(std::integer_sequence<int, kBit...>) VORNU_INLINE_AVX512 {
+            (
+                [&]() VORNU_INLINE_AVX512 {
+                    __m256i& slot = rings[((1 << kBit) - 1) + (kSlot & ((1 << kBit) - 1))];
+                    __m256i earlier = slot;  // this stage's input of 2^b iterations ago
+                    slot = v;
+                    v = L::Blend(bit_lanes[kBit], earlier, v);
+                }(),
+                ...);
+        }
+        (std::make_integer_sequence<int, kStages>());
+        const int64_t y = from + i - kLag;
+        if (y >= from) {
+            if (half_turn) {
+                _mm256_storeu_si256(static_cast<__m256i*>(ByteAt(
+                                        destination, destination_offset[y] - x0 * L::kBytes)),
+                                    L::Reverse(v));
+            } else {
+                _mm256_storeu_si256(static_cast<__m256i*>(ByteAt(
+                                        destination, destination_offset[y] + x0 * L::kBytes)),
+                                    v);
+            }
+        }
+    };
+    auto turn = [&]<int... kSlot>(int64_t i, std::integer_sequence<int, kSlot...>)
+        VORNU_INLINE_AVX512 {
+        (step.template operator()<kSlot>(i + kSlot), ...);
+    };
+    auto guarded_turn = [&]<int... kSlot>(int64_t i, std::integer_sequence<int, kSlot...>)
+        VORNU_INLINE_AVX512 {
+        ((i + kSlot < count ? step.template operator()<kSlot>(i + kSlot) : void()), ...);
+    };
+    int64_t i = 0;
+    for (; i + kTurn <= count; i += kTurn) {
+        turn(i, std::make_integer_sequence<int, kTurn>());
+    }
+    guarded_turn(i, std::make_integer_sequence<int, kTurn>());
+}
+
+// The strip's rows with d_k up to kReach. Where masks are needed, a window of the
+// last kReach + 1 source rows in registers, each row loaded once (shifted by the
+// first row shear), each strip row a blend of the window, stored shifted by the last
+// row shear. A lane has a pixel where the window row it takes from has one; while
+// every row in the window is whole, so is the strip row. The rows that need no masks
+// go through the barrel shifter.
 template <typename L, int kReach>
 VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip) {
     // Plain locals, which the stores cannot alias, so they stay in registers.
@@ -156,7 +255,8 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
     __m256i window[kReach + 1];
     uint32_t has_pixel[kReach + 1];
     int broken_rows = 0;  // rows in the window that are not whole
-    auto load = [&](int64_t q, int d) VORNU_TARGET_AVX512 {
+    int64_t q = 0;
+    auto load = [&](int d) VORNU_TARGET_AVX512 {
         uint32_t lanes = 0;
         if (q >= 0 && q < height) {
             int64_t column = x0 + row_shift[q];
@@ -173,13 +273,18 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
         }
         has_pixel[d] = lanes;
         broken_rows += lanes != kWhole;
+        ++q;
     };
-    int64_t q = int64_t{strip.y_first} + strip.base;
-    for (int d = 0; d < kReach; ++d, ++q) {
-        load(q, d);
-    }
+    // The window for strip row y, but for its last row.
+    auto fill = [&](int64_t y) VORNU_TARGET_AVX512 {
+        broken_rows = 0;
+        q = y + strip.base;
+        for (int d = 0; d < kReach; ++d) {
+            load(d);
+        }
+    };
     auto step = [&](int64_t y) VORNU_TARGET_AVX512 {
-        load(q, kReach);
+        load(kReach);
         __m256i v = window[0];
         for (int d = 1; d <= kReach; ++d) {
             v = L::Blend(lanes_of[d], v, window[d]);
@@ -209,72 +314,31 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
             window[d] = window[d + 1];
             has_pixel[d] = has_pixel[d + 1];
         }
-        ++q;
     };
     int64_t y = strip.y_first;
-    for (; y < strip.fast_from; ++y) {
-        step(y);
+    if (y < strip.fast_from) {
+        fill(y);
+        for (; y < strip.fast_from; ++y) {
+            step(y);
+        }
     }
     if (y < strip.fast_to) {
-        // Every row in the window whole and the strip row inside the clip: no masks.
-        // Row `offset` of the window lies in slot (first + offset) mod the window's
-        // size; unrolled over a whole turn of `first`, every slot is a register.
-        constexpr int kSlots = kReach + 1;
-        auto fast_step = [&]<int kFirst>() VORNU_TARGET_AVX512 {
-            window[(kFirst + kReach) % kSlots] = _mm256_loadu_si256(
-                static_cast<const __m256i*>(ByteAt(source, source_offset[q] + x0 * L::kBytes)));
-            __m256i v = window[kFirst];
-            for (int d = 1; d <= kReach; ++d) {
-                v = L::Blend(lanes_of[d], v, window[(kFirst + d) % kSlots]);
-            }
-            if (half_turn) {
-                _mm256_storeu_si256(static_cast<__m256i*>(ByteAt(
-                                        destination, destination_offset[y] - x0 * L::kBytes)),
-                                    L::Reverse(v));
-            } else {
-                _mm256_storeu_si256(static_cast<__m256i*>(ByteAt(
-                                        destination, destination_offset[y] + x0 * L::kBytes)),
-                                    v);
-            }
-            ++y;
-            ++q;
-        };
-        auto whole_turn = [&]<int... kFirst>(std::integer_sequence<int, kFirst...>)
-            VORNU_TARGET_AVX512 {
-            (fast_step.template operator()<kFirst>(), ...);
-        };
-        while (y + kSlots <= strip.fast_to) {
-            whole_turn(std::make_integer_sequence<int, kSlots>());
-        }
-        // A whole turn leaves the slots in order again.
-        for (; y < strip.fast_to; ++y, ++q) {
-            window[kReach] = _mm256_loadu_si256(
-                static_cast<const __m256i*>(ByteAt(source, source_offset[q] + x0 * L::kBytes)));
-            __m256i v = window[0];
-            for (int d = 1; d <= kReach; ++d) {
-                v = L::Blend(lanes_of[d], v, window[d]);
-            }
-            if (half_turn) {
-                _mm256_storeu_si256(static_cast<__m256i*>(ByteAt(
-                                        destination, destination_offset[y] - x0 * L::kBytes)),
-                                    L::Reverse(v));
-            } else {
-                _mm256_storeu_si256(static_cast<__m256i*>(ByteAt(
-                                        destination, destination_offset[y] + x0 * L::kBytes)),
-                                    v);
-            }
-            for (int d = 0; d < kReach; ++d) {
-                window[d] = window[d + 1];
-            }
-        }
-        for (int d = 0; d <= kReach; ++d) {
-            has_pixel[d] = kWhole;
-        }
-        broken_rows = 0;
+        DrawBarrelRows<L, std::bit_width(static_cast<unsigned>(kReach))>(plan, strip, y,
+                                                                         strip.fast_to);
+        y = strip.fast_to;
     }
-    for (; y <= strip.y_last; ++y) {
-        step(y);
+    if (y <= strip.y_last) {
+        fill(y);
+        for (; y <= strip.y_last; ++y) {
+            step(y);
+        }
     }
+}
+
+template <typename L, size_t... kReach>
+constexpr auto StripDrawers(std::index_sequence<kReach...>) {
+    return std::array<void (*)(const StripPlan&, const Strip&), sizeof...(kReach)>{
+        &DrawStripRows<L, static_cast<int>(kReach)>...};
 }
 
 // The rows [from, to) whose row shift lies in [low, high]: one run, as the shift is
@@ -294,22 +358,21 @@ void RowsShiftedWithin(const StripPlan& plan, int64_t low, int64_t high, int64_t
     }
 }
 
-template <typename L, size_t... kReach>
-constexpr auto StripDrawers(std::index_sequence<kReach...>) {
-    return std::array<void (*)(const StripPlan&, const Strip&), sizeof...(kReach)>{
-        &DrawStripRows<L, static_cast<int>(kReach)>...};
-}
-
 // What a strip of middle-shear columns x0 … x0 + count - 1 keeps over all bands.
 struct StripColumns {
     int64_t x0 = 0;
     int32_t base = 0;
     int32_t reach = 0;
     uint32_t lanes_of[17] = {};
+    uint32_t bit_lanes[5] = {};
     int64_t whole_from = 0;  // the source rows that have every lane's pixel
     int64_t whole_to = 0;
     int64_t clip_from = 0;  // the frame rows whose strip row lies inside the clip
     int64_t clip_to = 0;
+    int64_t meet_from = 0;  // the source rows that have a pixel for some lane
+    int64_t meet_to = 0;
+    int64_t near_from = 0;  // the frame rows whose strip row meets the clip
+    int64_t near_to = 0;
 };
 
 template <typename L>
@@ -325,11 +388,21 @@ StripColumns ColumnsOf(const ShearTurn& turn, const StripPlan& plan, int64_t x0)
     // lane count.
     columns.reach = *std::max_element(shifts, shifts + L::kCount) - columns.base;
     for (int k = 0; k < L::kCount; ++k) {
-        columns.lanes_of[shifts[k] - columns.base] |= uint32_t{1} << k;
+        const int32_t d = shifts[k] - columns.base;
+        columns.lanes_of[d] |= uint32_t{1} << k;
+        for (int b = 0; b < 5; ++b) {
+            if ((d >> b) & 1) {
+                columns.bit_lanes[b] |= uint32_t{1} << k;
+            }
+        }
     }
     RowsShiftedWithin(plan, -x0, plan.width - L::kCount - x0, columns.whole_from, columns.whole_to);
     RowsShiftedWithin(plan, x0 - (plan.right - L::kCount), x0 - plan.left, columns.clip_from,
                       columns.clip_to);
+    RowsShiftedWithin(plan, -x0 - L::kCount + 1, plan.width - 1 - x0, columns.meet_from,
+                      columns.meet_to);
+    RowsShiftedWithin(plan, x0 - plan.right + 1, x0 - plan.left + L::kCount - 1, columns.near_from,
+                      columns.near_to);
     return columns;
 }
 
@@ -341,16 +414,19 @@ VORNU_TARGET_AVX512 void DrawStrip(const StripPlan& plan, const StripColumns& co
     strip.x0 = columns.x0;
     strip.base = columns.base;
     std::copy(std::begin(columns.lanes_of), std::end(columns.lanes_of), strip.lanes_of);
-    // Only rows that take something from the source rows 0 … height - 1.
-    strip.y_first =
-        static_cast<int32_t>(std::max<int64_t>(top, -int64_t{strip.base} - columns.reach));
-    strip.y_last =
-        static_cast<int32_t>(std::min<int64_t>(bottom, int64_t{plan.height} - strip.base) - 1);
+    std::copy(std::begin(columns.bit_lanes), std::end(columns.bit_lanes), strip.bit_lanes);
+    // Only rows that meet the clip and take something from the source rows the
+    // strip meets.
+    strip.y_first = static_cast<int32_t>(std::max<int64_t>(
+        {top, columns.near_from, columns.meet_from - strip.base - columns.reach}));
+    strip.y_last = static_cast<int32_t>(
+        std::min<int64_t>({bottom, columns.near_to, columns.meet_to - strip.base}) - 1);
     if (strip.y_first > strip.y_last) {
         return;
     }
     strip.fast_from =
         std::max({columns.whole_from - strip.base, columns.clip_from, int64_t{strip.y_first}});
+    strip.whole_to = columns.whole_to;
     strip.fast_to = std::min({columns.whole_to - strip.base - columns.reach, columns.clip_to,
                               int64_t{strip.y_last} + 1});
     if (strip.fast_from >= strip.fast_to) {
