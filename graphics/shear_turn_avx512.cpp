@@ -143,7 +143,7 @@ constexpr int64_t BarrelLag(int stages) {
 // lanes with bit s from its input 2^s rows further on. Each stage keeps its last
 // 2^s inputs in registers, as a ring whose slots are fixed by unrolling over a whole
 // turn of the longest ring.
-template <typename L, int kStages>
+template <typename L, int kStages, bool kHalfTurn>
 VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& strip, int64_t from,
                                         int64_t to) {
     const uint8_t* const source = plan.source;
@@ -154,7 +154,6 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
     const int64_t width = plan.width;
     const int64_t height = plan.height;
     const int64_t whole_to = strip.whole_to;
-    const bool half_turn = plan.half_turn;
     const int64_t x0 = strip.x0;
     constexpr int64_t kLag = BarrelLag(kStages);
     constexpr int kTurn = kStages > 0 ? 1 << (kStages - 1) : 1;
@@ -162,11 +161,14 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
     for (int b = 0; b < kStages; ++b) {
         bit_lanes[b] = strip.bit_lanes[b];
     }
-    // Ring b holds 2^b entries from offset 2^b - 1.
+    // Ring b holds 2^b entries from offset 2^b - 1. What they hold before the strip's
+    // first rows only reaches strip rows before `from`, which are not stored.
     __m256i rings[kStages > 0 ? (1 << kStages) - 1 : 1];
     for (__m256i& ring : rings) {
         ring = _mm256_setzero_si256();
     }
+    // Where those rows go instead, so that every iteration stores without a branch.
+    alignas(32) uint8_t discarded[32];
     // Iteration i loads source row first + i and finishes strip row from + i - lag.
     const int64_t first = from + strip.base;
     const int64_t count = (to - from) + kLag;
@@ -200,17 +202,11 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
         }
         (std::make_integer_sequence<int, kStages>());
         const int64_t y = from + i - kLag;
-        if (y >= from) {
-            if (half_turn) {
-                _mm256_storeu_si256(static_cast<__m256i*>(ByteAt(
-                                        destination, destination_offset[y] - x0 * L::kBytes)),
-                                    L::Reverse(v));
-            } else {
-                _mm256_storeu_si256(static_cast<__m256i*>(ByteAt(
-                                        destination, destination_offset[y] + x0 * L::kBytes)),
-                                    v);
-            }
-        }
+        const int64_t offset = destination_offset[std::max(y, from)];
+        void* at = kHalfTurn ? ByteAt(destination, offset - x0 * L::kBytes)
+                             : ByteAt(destination, offset + x0 * L::kBytes);
+        _mm256_storeu_si256(static_cast<__m256i*>(y >= from ? at : discarded),
+                            kHalfTurn ? L::Reverse(v) : v);
     };
     auto turn = [&]<int... kSlot>(int64_t i, std::integer_sequence<int, kSlot...>)
         VORNU_INLINE_AVX512 {
@@ -256,7 +252,7 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
     uint32_t has_pixel[kReach + 1];
     int broken_rows = 0;  // rows in the window that are not whole
     int64_t q = 0;
-    auto load = [&](int d) VORNU_TARGET_AVX512 {
+    auto load = [&](int d) VORNU_INLINE_AVX512 {
         uint32_t lanes = 0;
         if (q >= 0 && q < height) {
             int64_t column = x0 + row_shift[q];
@@ -276,14 +272,14 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
         ++q;
     };
     // The window for strip row y, but for its last row.
-    auto fill = [&](int64_t y) VORNU_TARGET_AVX512 {
+    auto fill = [&](int64_t y) VORNU_INLINE_AVX512 {
         broken_rows = 0;
         q = y + strip.base;
         for (int d = 0; d < kReach; ++d) {
             load(d);
         }
     };
-    auto step = [&](int64_t y) VORNU_TARGET_AVX512 {
+    auto step = [&](int64_t y) VORNU_INLINE_AVX512 {
         load(kReach);
         __m256i v = window[0];
         for (int d = 1; d <= kReach; ++d) {
@@ -323,8 +319,12 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
         }
     }
     if (y < strip.fast_to) {
-        DrawBarrelRows<L, std::bit_width(static_cast<unsigned>(kReach))>(plan, strip, y,
-                                                                         strip.fast_to);
+        constexpr int kStages = std::bit_width(static_cast<unsigned>(kReach));
+        if (half_turn) {
+            DrawBarrelRows<L, kStages, true>(plan, strip, y, strip.fast_to);
+        } else {
+            DrawBarrelRows<L, kStages, false>(plan, strip, y, strip.fast_to);
+        }
         y = strip.fast_to;
     }
     if (y <= strip.y_last) {
@@ -406,6 +406,30 @@ StripColumns ColumnsOf(const ShearTurn& turn, const StripPlan& plan, int64_t x0)
     return columns;
 }
 
+// How far to move the strips' grid left so that their column shears need the
+// fewest barrel stages: a strip whose shears span 2^n rows takes a stage more than
+// one whose shears span 2^n - 1, and moving the grid by a column can turn the one
+// into the other for every strip at once.
+template <typename L>
+int64_t StripGridOffset(const ShearTurn& turn, int64_t from, int64_t to) {
+    int64_t best_offset = 0;
+    int64_t best_stages = INT64_MAX;
+    for (int64_t offset = 0; offset < L::kCount; ++offset) {
+        int64_t stages = 0;
+        for (int64_t x0 = from - offset; x0 < to; x0 += L::kCount) {
+            // The column shear is monotonic: its extremes lie at the strip's ends.
+            int32_t first = turn.ColumnShift(x0);
+            int32_t last = turn.ColumnShift(x0 + L::kCount - 1);
+            stages += std::bit_width(static_cast<uint32_t>(std::abs(last - first)));
+        }
+        if (stages < best_stages) {
+            best_stages = stages;
+            best_offset = offset;
+        }
+    }
+    return best_offset;
+}
+
 // One strip for frame rows [top, bottom).
 template <typename L>
 VORNU_TARGET_AVX512 void DrawStrip(const StripPlan& plan, const StripColumns& columns, int32_t top,
@@ -483,7 +507,9 @@ VORNU_TARGET_AVX512 void DrawStrips(const ShearTurnRows& rows) {
         return std::pair{std::min(first, last), std::max(first, last)};
     };
     const auto [least, most] = shifts_between(plan.top, plan.bottom);
-    const int64_t strips_from = int64_t{plan.left} + least;
+    const int64_t strips_from =
+        int64_t{plan.left} + least -
+        StripGridOffset<L>(turn, int64_t{plan.left} + least, int64_t{plan.right} + most);
     const int64_t strips_to = int64_t{plan.right} + most;
     std::vector<StripColumns> strips;
     for (int64_t x0 = strips_from; x0 < strips_to; x0 += L::kCount) {
