@@ -27,41 +27,116 @@ namespace vornu::avx512 {
 
 namespace {
 
-struct Lanes32 {
+// The vector widths and pixel sizes the strips come in: 256 or 512 bits of 4- or
+// 2-byte pixels. Masks hold one bit per lane.
+struct Ymm32 {
+    using Vector = __m256i;
     static constexpr int kCount = 8;
     static constexpr int kBytes = 4;
-    VORNU_TARGET_AVX512 static __m256i Load(uint32_t mask, const void* p) {
+    VORNU_TARGET_AVX512 static Vector Zero() { return _mm256_setzero_si256(); }
+    VORNU_TARGET_AVX512 static Vector Load(const void* p) {
+        return _mm256_loadu_si256(static_cast<const __m256i*>(p));
+    }
+    VORNU_TARGET_AVX512 static Vector Load(uint32_t mask, const void* p) {
         return _mm256_maskz_loadu_epi32(static_cast<__mmask8>(mask), p);
     }
-    VORNU_TARGET_AVX512 static void Store(void* p, uint32_t mask, __m256i v) {
+    VORNU_TARGET_AVX512 static void Store(void* p, Vector v) {
+        _mm256_storeu_si256(static_cast<__m256i*>(p), v);
+    }
+    VORNU_TARGET_AVX512 static void Store(void* p, uint32_t mask, Vector v) {
         _mm256_mask_storeu_epi32(p, static_cast<__mmask8>(mask), v);
     }
     // `a` where mask is clear, `b` where it is set.
-    VORNU_TARGET_AVX512 static __m256i Blend(uint32_t mask, __m256i a, __m256i b) {
+    VORNU_TARGET_AVX512 static Vector Blend(uint32_t mask, Vector a, Vector b) {
         return _mm256_mask_blend_epi32(static_cast<__mmask8>(mask), a, b);
     }
-    VORNU_TARGET_AVX512 static __m256i Reverse(__m256i v) {
+    VORNU_TARGET_AVX512 static Vector Reverse(Vector v) {
         return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
     }
 };
 
-struct Lanes16 {
+struct Ymm16 {
+    using Vector = __m256i;
     static constexpr int kCount = 16;
     static constexpr int kBytes = 2;
-    VORNU_TARGET_AVX512 static __m256i Load(uint32_t mask, const void* p) {
+    VORNU_TARGET_AVX512 static Vector Zero() { return _mm256_setzero_si256(); }
+    VORNU_TARGET_AVX512 static Vector Load(const void* p) {
+        return _mm256_loadu_si256(static_cast<const __m256i*>(p));
+    }
+    VORNU_TARGET_AVX512 static Vector Load(uint32_t mask, const void* p) {
         return _mm256_maskz_loadu_epi16(static_cast<__mmask16>(mask), p);
     }
-    VORNU_TARGET_AVX512 static void Store(void* p, uint32_t mask, __m256i v) {
+    VORNU_TARGET_AVX512 static void Store(void* p, Vector v) {
+        _mm256_storeu_si256(static_cast<__m256i*>(p), v);
+    }
+    VORNU_TARGET_AVX512 static void Store(void* p, uint32_t mask, Vector v) {
         _mm256_mask_storeu_epi16(p, static_cast<__mmask16>(mask), v);
     }
-    VORNU_TARGET_AVX512 static __m256i Blend(uint32_t mask, __m256i a, __m256i b) {
+    VORNU_TARGET_AVX512 static Vector Blend(uint32_t mask, Vector a, Vector b) {
         return _mm256_mask_blend_epi16(static_cast<__mmask16>(mask), a, b);
     }
-    VORNU_TARGET_AVX512 static __m256i Reverse(__m256i v) {
+    VORNU_TARGET_AVX512 static Vector Reverse(Vector v) {
         return _mm256_maskz_permutexvar_epi16(
             0xFFFF, _mm256_setr_epi16(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0), v);
     }
 };
+
+struct Zmm32 {
+    using Vector = __m512i;
+    static constexpr int kCount = 16;
+    static constexpr int kBytes = 4;
+    VORNU_TARGET_AVX512 static Vector Zero() { return _mm512_setzero_si512(); }
+    VORNU_TARGET_AVX512 static Vector Load(const void* p) { return _mm512_loadu_si512(p); }
+    VORNU_TARGET_AVX512 static Vector Load(uint32_t mask, const void* p) {
+        return _mm512_maskz_loadu_epi32(static_cast<__mmask16>(mask), p);
+    }
+    VORNU_TARGET_AVX512 static void Store(void* p, Vector v) { _mm512_storeu_si512(p, v); }
+    VORNU_TARGET_AVX512 static void Store(void* p, uint32_t mask, Vector v) {
+        _mm512_mask_storeu_epi32(p, static_cast<__mmask16>(mask), v);
+    }
+    VORNU_TARGET_AVX512 static Vector Blend(uint32_t mask, Vector a, Vector b) {
+        return _mm512_mask_blend_epi32(static_cast<__mmask16>(mask), a, b);
+    }
+    VORNU_TARGET_AVX512 static Vector Reverse(Vector v) {
+        return _mm512_maskz_permutexvar_epi32(
+            0xFFFF, _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0), v);
+    }
+};
+
+struct Zmm16 {
+    using Vector = __m512i;
+    static constexpr int kCount = 32;
+    static constexpr int kBytes = 2;
+    VORNU_TARGET_AVX512 static Vector Zero() { return _mm512_setzero_si512(); }
+    VORNU_TARGET_AVX512 static Vector Load(const void* p) { return _mm512_loadu_si512(p); }
+    VORNU_TARGET_AVX512 static Vector Load(uint32_t mask, const void* p) {
+        return _mm512_maskz_loadu_epi16(static_cast<__mmask32>(mask), p);
+    }
+    VORNU_TARGET_AVX512 static void Store(void* p, Vector v) { _mm512_storeu_si512(p, v); }
+    VORNU_TARGET_AVX512 static void Store(void* p, uint32_t mask, Vector v) {
+        _mm512_mask_storeu_epi16(p, static_cast<__mmask32>(mask), v);
+    }
+    VORNU_TARGET_AVX512 static Vector Blend(uint32_t mask, Vector a, Vector b) {
+        return _mm512_mask_blend_epi16(static_cast<__mmask32>(mask), a, b);
+    }
+    VORNU_TARGET_AVX512 static Vector Reverse(Vector v) {
+        return _mm512_maskz_permutexvar_epi16(
+            0xFFFFFFFF,
+            _mm512_set_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                             20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31),
+            v);
+    }
+};
+
+// The most lanes a strip has, and the most barrel stages a wide strip may take
+// before its rings no longer fit the registers.
+constexpr int kMostLanes = 32;
+constexpr int kMostWideStages = 4;
+
+// A mask of every one of `count` lanes.
+constexpr uint32_t AllLanes(int count) {
+    return static_cast<uint32_t>((uint64_t{1} << count) - 1);
+}
 
 // The lanes [first, last) of a vector of `count` lanes.
 uint32_t LaneRange(int64_t first, int64_t last, int count) {
@@ -70,7 +145,7 @@ uint32_t LaneRange(int64_t first, int64_t last, int count) {
     if (first >= last) {
         return 0;
     }
-    return ((uint32_t{1} << last) - 1) & ~((uint32_t{1} << first) - 1);
+    return AllLanes(static_cast<int>(last)) & ~AllLanes(static_cast<int>(first));
 }
 
 // Addresses of masked loads and stores may lie outside the buffers for the lanes
@@ -114,8 +189,8 @@ struct Strip {
     int32_t y_first = 0;
     int32_t y_last = 0;
     int32_t base = 0;
-    uint32_t lanes_of[17] = {};  // by d: the lanes k with d_k = d
-    uint32_t bit_lanes[5] = {};  // by b: the lanes k whose d_k has bit b
+    uint32_t lanes_of[kMostLanes + 1] = {};  // by d: the lanes k with d_k = d
+    uint32_t bit_lanes[6] = {};              // by b: the lanes k whose d_k has bit b
     // The rows [fast_from, fast_to) whose window rows are all whole and whose strip
     // row lies wholly inside the clip.
     int64_t fast_from = 0;
@@ -125,11 +200,12 @@ struct Strip {
 
 // The lanes of a mask in the opposite order.
 uint32_t ReverseLanes(uint32_t mask, int count) {
-    mask = ((mask & 0x5555u) << 1) | ((mask >> 1) & 0x5555u);
-    mask = ((mask & 0x3333u) << 2) | ((mask >> 2) & 0x3333u);
-    mask = ((mask & 0x0F0Fu) << 4) | ((mask >> 4) & 0x0F0Fu);
-    mask = ((mask & 0x00FFu) << 8) | ((mask >> 8) & 0x00FFu);
-    return mask >> (16 - count);
+    mask = ((mask & 0x55555555u) << 1) | ((mask >> 1) & 0x55555555u);
+    mask = ((mask & 0x33333333u) << 2) | ((mask >> 2) & 0x33333333u);
+    mask = ((mask & 0x0F0F0F0Fu) << 4) | ((mask >> 4) & 0x0F0F0F0Fu);
+    mask = ((mask & 0x00FF00FFu) << 8) | ((mask >> 8) & 0x00FF00FFu);
+    mask = (mask << 16) | (mask >> 16);
+    return mask >> (32 - count);
 }
 
 // The lag of the barrel shifter of `stages` stages: the rows it looks ahead.
@@ -163,25 +239,24 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
     }
     // Ring b holds 2^b entries from offset 2^b - 1. What they hold before the strip's
     // first rows only reaches strip rows before `from`, which are not stored.
-    __m256i rings[kStages > 0 ? (1 << kStages) - 1 : 1];
-    for (__m256i& ring : rings) {
-        ring = _mm256_setzero_si256();
+    typename L::Vector rings[kStages > 0 ? (1 << kStages) - 1 : 1];
+    for (typename L::Vector& ring : rings) {
+        ring = L::Zero();
     }
     // Where those rows go instead, so that every iteration stores without a branch.
-    alignas(32) uint8_t discarded[32];
+    alignas(64) uint8_t discarded[64];
     // Iteration i loads source row first + i and finishes strip row from + i - lag.
     const int64_t first = from + strip.base;
     const int64_t count = (to - from) + kLag;
     auto step = [&]<int kSlot>(int64_t i) VORNU_INLINE_AVX512 {
         const int64_t q = first + i;
-        __m256i v;
+        typename L::Vector v;
         if (q < whole_to) {
-            v = _mm256_loadu_si256(
-                static_cast<const __m256i*>(ByteAt(source, source_offset[q] + x0 * L::kBytes)));
+            v = L::Load(ByteAt(source, source_offset[q] + x0 * L::kBytes));
         } else {
             // Past the rows the strip rows take from: read safely, for the lanes
             // that are never stored.
-            v = _mm256_setzero_si256();
+            v = L::Zero();
             if (q < height) {
                 const int64_t column = x0 + row_shift[q];
                 const uint32_t lanes = LaneRange(-column, width - column, L::kCount);
@@ -193,8 +268,9 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
         [&]<int... kBit>(std::integer_sequence<int, kBit...>) VORNU_INLINE_AVX512 {
             (
                 [&]() VORNU_INLINE_AVX512 {
-                    __m256i& slot = rings[((1 << kBit) - 1) + (kSlot & ((1 << kBit) - 1))];
-                    __m256i earlier = slot;  // this stage's input of 2^b iterations ago
+                    typename L::Vector& slot =
+                        rings[((1 << kBit) - 1) + (kSlot & ((1 << kBit) - 1))];
+                    typename L::Vector earlier = slot;  // this stage's input of 2^b iterations ago
                     slot = v;
                     v = L::Blend(bit_lanes[kBit], earlier, v);
                 }(),
@@ -205,8 +281,7 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
         const int64_t offset = destination_offset[std::max(y, from)];
         void* at = kHalfTurn ? ByteAt(destination, offset - x0 * L::kBytes)
                              : ByteAt(destination, offset + x0 * L::kBytes);
-        _mm256_storeu_si256(static_cast<__m256i*>(y >= from ? at : discarded),
-                            kHalfTurn ? L::Reverse(v) : v);
+        L::Store(y >= from ? at : discarded, kHalfTurn ? L::Reverse(v) : v);
     };
     auto turn = [&]<int... kSlot>(int64_t i, std::integer_sequence<int, kSlot...>)
         VORNU_INLINE_AVX512 {
@@ -243,12 +318,12 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
     const int64_t right = plan.right;
     const bool half_turn = plan.half_turn;
     const int64_t x0 = strip.x0;
-    constexpr uint32_t kWhole = (uint32_t{1} << L::kCount) - 1;
+    constexpr uint32_t kWhole = AllLanes(L::kCount);
     uint32_t lanes_of[kReach + 1];
     for (int d = 0; d <= kReach; ++d) {
         lanes_of[d] = strip.lanes_of[d];
     }
-    __m256i window[kReach + 1];
+    typename L::Vector window[kReach + 1];
     uint32_t has_pixel[kReach + 1];
     int broken_rows = 0;  // rows in the window that are not whole
     int64_t q = 0;
@@ -259,13 +334,13 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
             const void* at = ByteAt(source, source_offset[q] + x0 * L::kBytes);
             if (column >= 0 && column + L::kCount <= width) {
                 lanes = kWhole;
-                window[d] = _mm256_loadu_si256(static_cast<const __m256i*>(at));
+                window[d] = L::Load(at);
             } else {
                 lanes = LaneRange(-column, width - column, L::kCount);
-                window[d] = lanes != 0 ? L::Load(lanes, at) : _mm256_setzero_si256();
+                window[d] = lanes != 0 ? L::Load(lanes, at) : L::Zero();
             }
         } else {
-            window[d] = _mm256_setzero_si256();
+            window[d] = L::Zero();
         }
         has_pixel[d] = lanes;
         broken_rows += lanes != kWhole;
@@ -281,7 +356,7 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
     };
     auto step = [&](int64_t y) VORNU_INLINE_AVX512 {
         load(kReach);
-        __m256i v = window[0];
+        typename L::Vector v = window[0];
         for (int d = 1; d <= kReach; ++d) {
             v = L::Blend(lanes_of[d], v, window[d]);
         }
@@ -363,8 +438,8 @@ struct StripColumns {
     int64_t x0 = 0;
     int32_t base = 0;
     int32_t reach = 0;
-    uint32_t lanes_of[17] = {};
-    uint32_t bit_lanes[5] = {};
+    uint32_t lanes_of[kMostLanes + 1] = {};
+    uint32_t bit_lanes[6] = {};
     int64_t whole_from = 0;  // the source rows that have every lane's pixel
     int64_t whole_to = 0;
     int64_t clip_from = 0;  // the frame rows whose strip row lies inside the clip
@@ -390,7 +465,7 @@ StripColumns ColumnsOf(const ShearTurn& turn, const StripPlan& plan, int64_t x0)
     for (int k = 0; k < L::kCount; ++k) {
         const int32_t d = shifts[k] - columns.base;
         columns.lanes_of[d] |= uint32_t{1} << k;
-        for (int b = 0; b < 5; ++b) {
+        for (int b = 0; b < 6; ++b) {
             if ((d >> b) & 1) {
                 columns.bit_lanes[b] |= uint32_t{1} << k;
             }
@@ -410,24 +485,32 @@ StripColumns ColumnsOf(const ShearTurn& turn, const StripPlan& plan, int64_t x0)
 // fewest barrel stages: a strip whose shears span 2^n rows takes a stage more than
 // one whose shears span 2^n - 1, and moving the grid by a column can turn the one
 // into the other for every strip at once.
+struct StripGrid {
+    int64_t offset = 0;
+    int most_stages = 0;  // of any strip
+};
+
 template <typename L>
-int64_t StripGridOffset(const ShearTurn& turn, int64_t from, int64_t to) {
-    int64_t best_offset = 0;
+StripGrid StripGridFor(const ShearTurn& turn, int64_t from, int64_t to) {
+    StripGrid best;
     int64_t best_stages = INT64_MAX;
     for (int64_t offset = 0; offset < L::kCount; ++offset) {
         int64_t stages = 0;
+        int most = 0;
         for (int64_t x0 = from - offset; x0 < to; x0 += L::kCount) {
             // The column shear is monotonic: its extremes lie at the strip's ends.
             int32_t first = turn.ColumnShift(x0);
             int32_t last = turn.ColumnShift(x0 + L::kCount - 1);
-            stages += std::bit_width(static_cast<uint32_t>(std::abs(last - first)));
+            int strip_stages = std::bit_width(static_cast<uint32_t>(std::abs(last - first)));
+            stages += strip_stages;
+            most = std::max(most, strip_stages);
         }
         if (stages < best_stages) {
             best_stages = stages;
-            best_offset = offset;
+            best = StripGrid{offset, most};
         }
     }
-    return best_offset;
+    return best;
 }
 
 // One strip for frame rows [top, bottom).
@@ -460,8 +543,10 @@ VORNU_TARGET_AVX512 void DrawStrip(const StripPlan& plan, const StripColumns& co
     kDrawers[static_cast<size_t>(columns.reach)](plan, strip);
 }
 
+// Draws the turn in strips of L, unless some strip would need more than
+// `most_stages` barrel stages: then it returns false and draws nothing.
 template <typename L>
-VORNU_TARGET_AVX512 void DrawStrips(const ShearTurnRows& rows) {
+VORNU_TARGET_AVX512 bool DrawStrips(const ShearTurnRows& rows, int most_stages) {
     const ShearTurn& turn = rows.turn;
     StripPlan plan;
     plan.source = rows.source;
@@ -481,7 +566,7 @@ VORNU_TARGET_AVX512 void DrawStrips(const ShearTurnRows& rows) {
         plan.bottom = turn.height - rows.clip_top;
     }
     if (plan.top >= plan.bottom || plan.left >= plan.right) {
-        return;
+        return true;
     }
     const int64_t pitch = static_cast<int64_t>(rows.destination_pitch);
     plan.row_shift.resize(static_cast<size_t>(turn.height));
@@ -507,9 +592,12 @@ VORNU_TARGET_AVX512 void DrawStrips(const ShearTurnRows& rows) {
         return std::pair{std::min(first, last), std::max(first, last)};
     };
     const auto [least, most] = shifts_between(plan.top, plan.bottom);
-    const int64_t strips_from =
-        int64_t{plan.left} + least -
-        StripGridOffset<L>(turn, int64_t{plan.left} + least, int64_t{plan.right} + most);
+    const StripGrid grid =
+        StripGridFor<L>(turn, int64_t{plan.left} + least, int64_t{plan.right} + most);
+    if (grid.most_stages > most_stages) {
+        return false;
+    }
+    const int64_t strips_from = int64_t{plan.left} + least - grid.offset;
     const int64_t strips_to = int64_t{plan.right} + most;
     std::vector<StripColumns> strips;
     for (int64_t x0 = strips_from; x0 < strips_to; x0 += L::kCount) {
@@ -527,16 +615,23 @@ VORNU_TARGET_AVX512 void DrawStrips(const ShearTurnRows& rows) {
             DrawStrip<L>(plan, strips[i], band_top, band_bottom);
         }
     }
+    return true;
 }
 
 }  // namespace
 
+// Wide strips take half the steps, as long as their rings stay in registers;
+// steep turns shift further across a strip and take the narrow ones.
 VORNU_TARGET_AVX512 void DrawShearTurn16(const ShearTurnRows& rows) {
-    DrawStrips<Lanes16>(rows);
+    if (!DrawStrips<Zmm16>(rows, kMostWideStages)) {
+        DrawStrips<Ymm16>(rows, INT32_MAX);
+    }
 }
 
 VORNU_TARGET_AVX512 void DrawShearTurn32(const ShearTurnRows& rows) {
-    DrawStrips<Lanes32>(rows);
+    if (!DrawStrips<Zmm32>(rows, kMostWideStages)) {
+        DrawStrips<Ymm32>(rows, INT32_MAX);
+    }
 }
 
 #else
