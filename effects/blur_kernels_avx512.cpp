@@ -2,8 +2,7 @@
 // AVX-512 for x86, and are only called after the processor has been checked.
 //
 // The split rows are those of effects/blur_rows.h. A row is drawn while the source
-// row below it is split, and the left and right neighbours of a vector of lanes
-// come from shuffling it with the next one, so each lane is loaded about twice and
+// row below it is split, with sums of neighbouring pairs that serve two vectors, and
 // every store but the row ends is aligned.
 #include <array>
 #include <cstddef>
@@ -102,21 +101,21 @@ struct Kernel565 {
         Store(row + plane_lanes, lanes.middle);
     }
 
-    VORNU_TARGET_AVX512 static Lanes Left(const Lanes& previous, const Lanes& current) {
-        return {Lanes16From<31>(previous.outer, current.outer),
-                Lanes16From<31>(previous.middle, current.middle)};
-    }
-
-    VORNU_TARGET_AVX512 static Lanes Right(const Lanes& current, const Lanes& next) {
-        return {Lanes16From<1>(current.outer, next.outer),
-                Lanes16From<1>(current.middle, next.middle)};
-    }
-
     VORNU_TARGET_AVX512 static Lanes Add(const Lanes& a, const Lanes& b) {
         return {_mm512_add_epi16(a.outer, b.outer), _mm512_adds_epu16(a.middle, b.middle)};
     }
 
     using Sum = Lanes;
+
+    VORNU_TARGET_AVX512 static Sum Pair(const Lanes& a, const Lanes& b) { return Add(a, b); }
+
+    VORNU_TARGET_AVX512 static Sum AddSums(const Sum& a, const Sum& b) { return Add(a, b); }
+
+    // Each lane's sum moved one pixel right, the first one from `previous`.
+    VORNU_TARGET_AVX512 static Sum LeftSums(const Sum& previous, const Sum& current) {
+        return {Lanes16From<31>(previous.outer, current.outer),
+                Lanes16From<31>(previous.middle, current.middle)};
+    }
 
     // 2 P + its four neighbours inside the block.
     VORNU_TARGET_AVX512 static Sum Cross(const Lanes& p, const Lanes& up, const Lanes& down,
@@ -200,16 +199,22 @@ struct Kernel888 {
         Store(row, lanes.marked);
     }
 
-    VORNU_TARGET_AVX512 static Lanes Left(const Lanes& previous, const Lanes& current) {
-        return {Lanes32From<15>(previous.marked, current.marked)};
-    }
-
-    VORNU_TARGET_AVX512 static Lanes Right(const Lanes& current, const Lanes& next) {
-        return {Lanes32From<1>(current.marked, next.marked)};
-    }
-
     VORNU_TARGET_AVX512 static __m512i Odd(const Lanes& lanes) {
         return _mm512_srli_epi16(lanes.marked, 8);
+    }
+
+    VORNU_TARGET_AVX512 static Sum Pair(const Lanes& a, const Lanes& b) {
+        return {_mm512_add_epi16(a.marked, b.marked), _mm512_add_epi16(Odd(a), Odd(b))};
+    }
+
+    VORNU_TARGET_AVX512 static Sum AddSums(const Sum& a, const Sum& b) {
+        return {_mm512_add_epi16(a.whole, b.whole), _mm512_add_epi16(a.odd, b.odd)};
+    }
+
+    // Each lane's sum moved one pixel right, the first one from `previous`.
+    VORNU_TARGET_AVX512 static Sum LeftSums(const Sum& previous, const Sum& current) {
+        return {Lanes32From<15>(previous.whole, current.whole),
+                Lanes32From<15>(previous.odd, current.odd)};
     }
 
     VORNU_TARGET_AVX512 static Sum Cross(const Lanes& p, const Lanes& up, const Lanes& down,
@@ -323,8 +328,10 @@ VORNU_TARGET_AVX512 inline void InnerBlock(uint8_t* d, const uint8_t* below, Row
 }
 
 // Columns 1 to width - 2 of an inner row: a first vector from column 1 when the
-// destination is not aligned there, then aligned vectors, each shuffled with the
-// next for its neighbours, and a last one ending at the last column.
+// destination is not aligned there, then aligned vectors, and a last one ending at
+// the last column. The aligned ones sum pairs, a pixel and its right neighbour:
+// P's pair and the pair ending at P, shuffled from this vector's pairs and the
+// previous ones, give its left and right neighbours and 2 P.
 template <class K>
 VORNU_TARGET_AVX512 void DrawInnerRow(uint8_t* d, const uint8_t* below, Rows<K>& rows,
                                       int32_t width, __m512i key) {
@@ -337,17 +344,23 @@ VORNU_TARGET_AVX512 void DrawInnerRow(uint8_t* d, const uint8_t* below, Rows<K>&
     }
     if (i <= last) {
         typename K::Lanes centre = K::LoadLanes(rows.at + i, planes);
-        typename K::Lanes left = K::LoadLanes(rows.at + i - 1, planes);
-        for (; i <= last; i += K::kPixels) {
-            typename K::Lanes next = K::LoadLanes(rows.at + i + K::kPixels, planes);
+        typename K::Sum pairs = K::Pair(centre, K::LoadLanes(rows.at + i + 1, planes));
+        typename K::Sum pairs_before = K::Pair(K::LoadLanes(rows.at + i - 1, planes), centre);
+        for (;;) {
             typename K::Lanes down = K::Split(below + i * K::kBytes, key);
             K::StoreLanes(rows.down + i, planes, down);
             K::Draw(d + i * K::kBytes,
-                    K::Cross(centre, K::LoadLanes(rows.up + i, planes), down, left,
-                             K::Right(centre, next)),
+                    K::AddSums(K::AddSums(pairs_before, pairs),
+                               K::Pair(K::LoadLanes(rows.up + i, planes), down)),
                     sixth);
-            left = K::Left(centre, next);
-            centre = next;
+            i += K::kPixels;
+            if (i > last) {
+                break;
+            }
+            typename K::Sum following =
+                K::Pair(K::LoadLanes(rows.at + i, planes), K::LoadLanes(rows.at + i + 1, planes));
+            pairs_before = K::LeftSums(pairs, following);
+            pairs = following;
         }
     }
     if (i < width - 1) {

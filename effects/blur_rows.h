@@ -91,10 +91,10 @@ inline bool BlurSide565(const uint16_t (&outer)[4], const uint16_t (&middle)[4],
 }
 
 // Three split rows, rolled down the block: the rows above, at and below the one
-// being drawn, each of `kPlanes` planes of lanes one after the other. A plane has
-// room for a vector read past its last pixel (zeros), and starts at the same offset
-// in a cache line as `aligned_like`, a destination row, so that a vector at a column
-// aligned there is aligned here too (a lane is as wide as a pixel).
+// being drawn, each of `kPlanes` planes of lanes one after the other. Every plane
+// starts at the same offset in a cache line as `aligned_like`, a destination row,
+// so that a vector at a column aligned there is aligned here too (a lane is as wide
+// as a pixel). The kernels read only lanes they have written.
 template <typename Lane, int kPlanes>
 class RollingRows {
 public:
@@ -102,8 +102,9 @@ public:
     static constexpr size_t kLanesPerLine = kLine / sizeof(Lane);
 
     RollingRows(int32_t width, const uint8_t* aligned_like)
-        : plane_lanes((static_cast<size_t>(width) + 2 * kLanesPerLine) & ~(kLanesPerLine - 1)),
-          storage_(std::make_unique<Lane[]>(3 * kPlanes * plane_lanes + kLanesPerLine)) {
+        : plane_lanes((static_cast<size_t>(width) + kLanesPerLine - 1) & ~(kLanesPerLine - 1)),
+          storage_(
+              std::make_unique_for_overwrite<Lane[]>(3 * kPlanes * plane_lanes + kLanesPerLine)) {
         size_t have = reinterpret_cast<uintptr_t>(storage_.get()) % kLine;
         size_t want = reinterpret_cast<uintptr_t>(aligned_like) % kLine;
         Lane* first = storage_.get() + (want + kLine - have) % kLine / sizeof(Lane);
