@@ -8,9 +8,9 @@
 namespace vornu {
 
 // The blur's vector kernels draw a whole block, edges included, for the layouts of
-// graphics/pixel_layouts.h; only called when the processor runs their instruction
-// set, for blocks at least two rows high and at least as wide as their minimum (a
-// vector of pixels, the corners and one pixel to spare).
+// graphics/pixel_layouts.h with a key that fits the pixel. They are only called when
+// the processor runs their instruction set, for blocks at least two rows high and
+// at least their minimum wide: a vector of inner pixels and the two edge columns.
 
 namespace avx2 {
 

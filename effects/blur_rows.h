@@ -122,9 +122,9 @@ public:
 
     // Lanes from one plane to the next within a row.
     const size_t plane_lanes;
-    Lane* up;
-    Lane* at;
-    Lane* down;
+    Lane* up = nullptr;
+    Lane* at = nullptr;
+    Lane* down = nullptr;
 
 private:
     std::unique_ptr<Lane[]> storage_;

@@ -49,24 +49,18 @@ void TintPortable(const PixelBlock& block, const PixelFormat& format, uint32_t t
 }
 
 template <int kBytes>
-void BlurRow(const PixelBlock& block, const PixelFormat& format, int32_t row, int32_t first,
-             int32_t last) {
-    uint8_t* d = block.destination + static_cast<size_t>(row) * block.destination_pitch;
-    const uint8_t* s = block.source + static_cast<size_t>(row) * block.source_pitch;
-    bool edge_row = row == 0 || row == block.height - 1;
-    for (int32_t i = first; i < last; ++i) {
-        if (edge_row && (i == 0 || i == block.width - 1)) {
-            continue;  // the corners are not drawn
-        }
-        BlurPixel<kBytes>(d + i * kBytes, s + i * kBytes, block.source_pitch, i, row, block.width,
-                          block.height, block.key_pixel, format);
-    }
-}
-
-template <int kBytes>
 void BlurPortable(const PixelBlock& block, const PixelFormat& format) {
     for (int32_t row = 0; row < block.height; ++row) {
-        BlurRow<kBytes>(block, format, row, 0, block.width);
+        uint8_t* d = block.destination + static_cast<size_t>(row) * block.destination_pitch;
+        const uint8_t* s = block.source + static_cast<size_t>(row) * block.source_pitch;
+        bool edge_row = row == 0 || row == block.height - 1;
+        for (int32_t i = 0; i < block.width; ++i) {
+            if (edge_row && (i == 0 || i == block.width - 1)) {
+                continue;  // the corners are not drawn
+            }
+            BlurPixel<kBytes>(d + i * kBytes, s + i * kBytes, block.source_pitch, i, row,
+                              block.width, block.height, block.key_pixel, format);
+        }
     }
 }
 
