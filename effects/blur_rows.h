@@ -10,8 +10,9 @@
 // five pixels of a blurred one need no compares.
 //
 // 4-byte pixels (8-bit channels in the low three bytes): the pixel with its fourth
-// byte replaced by kKeyMarker for the transparent pixel and 0 otherwise. Summed as
-// 16-bit lanes, the fourth byte of a sum of six stays at most 6 × 0x40.
+// byte replaced by 0x40 (kKeyMarker) for the transparent pixel and 0 otherwise.
+// Summed byte by byte in 16-bit lanes, six fourth bytes reach at most 6 × 0x40, and
+// any marker among them leaves a nonzero quotient.
 //
 // 5-6-5 pixels, in two planes of 16-bit lanes: the outer channels as the bytes of
 // one lane (six of them sum to at most 186 per byte, without a carry), and the
