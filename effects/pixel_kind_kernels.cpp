@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "effects/blur_kernels.h"
 #include "graphics/keyed_copy.h"
 #include "graphics/pixel_layouts.h"
 
@@ -48,29 +49,17 @@ void TintPortable(const PixelBlock& block, const PixelFormat& format, uint32_t t
 }
 
 template <int kBytes>
-void BlurRow(const PixelBlock& block, const PixelFormat& format, int32_t row, int32_t first,
-             int32_t last) {
-    uint8_t* d = block.destination + static_cast<size_t>(row) * block.destination_pitch;
-    const uint8_t* s = block.source + static_cast<size_t>(row) * block.source_pitch;
-    bool edge_row = row == 0 || row == block.height - 1;
-    for (int32_t i = first; i < last; ++i) {
-        if (edge_row && (i == 0 || i == block.width - 1)) {
-            continue;  // the corners are not drawn
-        }
-        BlurPixel<kBytes>(d + i * kBytes, s + i * kBytes, block.source_pitch, i, row, block.width,
-                          block.height, block.key_pixel, format);
-    }
-}
-
-template <int kBytes>
-void BlurPortable(const PixelBlock& block, const PixelFormat& format, bool inside_done) {
+void BlurPortable(const PixelBlock& block, const PixelFormat& format) {
     for (int32_t row = 0; row < block.height; ++row) {
+        uint8_t* d = block.destination + static_cast<size_t>(row) * block.destination_pitch;
+        const uint8_t* s = block.source + static_cast<size_t>(row) * block.source_pitch;
         bool edge_row = row == 0 || row == block.height - 1;
-        if (inside_done && !edge_row) {
-            BlurRow<kBytes>(block, format, row, 0, 1);
-            BlurRow<kBytes>(block, format, row, block.width - 1, block.width);
-        } else {
-            BlurRow<kBytes>(block, format, row, 0, block.width);
+        for (int32_t i = 0; i < block.width; ++i) {
+            if (edge_row && (i == 0 || i == block.width - 1)) {
+                continue;  // the corners are not drawn
+            }
+            BlurPixel<kBytes>(d + i * kBytes, s + i * kBytes, block.source_pitch, i, row,
+                              block.width, block.height, block.key_pixel, format);
         }
     }
 }
@@ -101,8 +90,7 @@ void MosaicRows(const PixelBlock& block, int32_t size, SimdLevel level) {
 enum class Kernel { kPortable, k16, k32 };
 
 Kernel VectorKernel(const PixelFormat& format, uint32_t key_pixel, SimdLevel level) {
-    if (!RunsAvx2(level) ||
-        !KeyFitsPixel(key_pixel, format.bytes_per_pixel)) {
+    if (!RunsAvx2(level) || !KeyFitsPixel(key_pixel, format.bytes_per_pixel)) {
         return Kernel::kPortable;
     }
     if (format.bytes_per_pixel == 2 && IsLayout565(format)) {
@@ -192,15 +180,21 @@ void MosaicBlock(const PixelBlock& block, int bytes_per_pixel, int32_t size, Sim
 }
 
 void BlurBlock(const PixelBlock& block, const PixelFormat& format, SimdLevel level) {
-    Kernel kernel = VectorKernel(format, block.key_pixel, level);
-    bool inside = block.width >= 3 && block.height >= 3 && kernel != Kernel::kPortable;
-    if (inside && kernel == Kernel::k16) {
-        avx2::BlurInside16(block, format);
-    } else if (inside) {
-        avx2::BlurInside32(block, format);
+    Kernel kernel =
+        block.height >= 2 ? VectorKernel(format, block.key_pixel, level) : Kernel::kPortable;
+    const bool avx512 = RunsAvx512(level);
+    if (kernel == Kernel::k16 && avx512 && block.width >= avx512::kBlurMinimumWidth16) {
+        avx512::BlurBlock16(block);
+    } else if (kernel == Kernel::k32 && avx512 && block.width >= avx512::kBlurMinimumWidth32) {
+        avx512::BlurBlock32(block);
+    } else if (kernel == Kernel::k16 && block.width >= avx2::kBlurMinimumWidth16) {
+        avx2::BlurBlock16(block);
+    } else if (kernel == Kernel::k32 && block.width >= avx2::kBlurMinimumWidth32) {
+        avx2::BlurBlock32(block);
+    } else {
+        ByPixelSize(format.bytes_per_pixel,
+                    [&](auto bytes) { BlurPortable<decltype(bytes)::value>(block, format); });
     }
-    ByPixelSize(format.bytes_per_pixel,
-                [&](auto bytes) { BlurPortable<decltype(bytes)::value>(block, format, inside); });
 }
 
 }  // namespace vornu

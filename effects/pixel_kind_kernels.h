@@ -62,11 +62,6 @@ void MaskedFadeRows32(const PixelBlock& block, const PixelFormat& format, int32_
 void TintRows16(const PixelBlock& block, const PixelFormat& format, uint32_t tint, int32_t a);
 void TintRows32(const PixelBlock& block, const PixelFormat& format, uint32_t tint, int32_t a);
 
-// The blur's inner pixels (four neighbours each) of rows 1 to height - 2, columns
-// 1 to width - 2; the caller draws the edges.
-void BlurInside16(const PixelBlock& block, const PixelFormat& format);
-void BlurInside32(const PixelBlock& block, const PixelFormat& format);
-
 }  // namespace avx2
 
 // The rules for single pixels, shared by the portable loops and the vector kernels

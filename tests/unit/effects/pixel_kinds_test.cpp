@@ -317,16 +317,34 @@ void Kernel(Rule rule, const PixelFormat& f, Frame& frame, int32_t a, uint32_t t
     }
 }
 
+// Pixels that differ from the transparent one only in the unused byte of a 4-byte
+// pixel have its channels, yet are not transparent.
+void AddNearKeys(Surface& surface, uint32_t key_pixel, std::mt19937& random) {
+    if (surface.bytes_per_pixel != 4) {
+        return;
+    }
+    for (int32_t y = 0; y < surface.height; ++y) {
+        for (int32_t x = 0; x < surface.width; ++x) {
+            if (random() % 13 == 0) {
+                surface.Put(x, y, key_pixel ^ 0xFF000000u);
+            }
+        }
+    }
+}
+
 void CompareWithTheRule(const PixelFormat& format, uint32_t seed) {
     std::mt19937 random(seed);
     const int32_t weights[] = {0, 1, 128, 255, 256, -40, 300};
     for (Rule rule : {Rule::kFade, Rule::kMaskedFade, Rule::kTint, Rule::kBlur, Rule::kMosaic}) {
         for (int trial = 0; trial < 40; ++trial) {
-            int32_t width = 1 + static_cast<int32_t>(random() % 70);
+            // Up to a few vectors wide, so that rows have a head, whole vectors and a
+            // tail at every level, and with every alignment of their rows.
+            int32_t width = 1 + static_cast<int32_t>(random() % 140);
             int32_t height = 1 + static_cast<int32_t>(random() % 6);
             Frame reference;
             reference.source = Surface::Create(width, height, format.bytes_per_pixel);
             Scramble(reference.source, format.transparent_pixel, random);
+            AddNearKeys(reference.source, format.transparent_pixel, random);
             reference.mask.resize(static_cast<size_t>(width * height));
             for (uint8_t& m : reference.mask) {
                 int kind = static_cast<int>(random() % 3);
@@ -337,15 +355,15 @@ void CompareWithTheRule(const PixelFormat& format, uint32_t seed) {
             int32_t a = weights[random() % std::size(weights)];
             uint32_t tint = random() & PixelBits(format);
             int32_t size = 1 + static_cast<int32_t>(random() % 5);
-            Frame portable = reference;
-            Frame vector = reference;
+            const Frame original = reference;
             Reference(rule, format, reference, a, tint, size);
-            Kernel(rule, format, portable, a, tint, size, SimdLevel::kPortable);
-            Kernel(rule, format, vector, a, tint, size, SimdLevel::kAvx2);
-            ASSERT_EQ(AllPixels(portable.destination), AllPixels(reference.destination))
-                << static_cast<int>(rule) << ": " << width << " x " << height << ", a = " << a;
-            ASSERT_EQ(AllPixels(vector.destination), AllPixels(reference.destination))
-                << static_cast<int>(rule) << ": " << width << " x " << height << ", a = " << a;
+            for (SimdLevel level : {SimdLevel::kPortable, SimdLevel::kAvx2, SimdLevel::kAvx512}) {
+                Frame drawn = original;
+                Kernel(rule, format, drawn, a, tint, size, level);
+                ASSERT_EQ(AllPixels(drawn.destination), AllPixels(reference.destination))
+                    << static_cast<int>(rule) << " at level " << static_cast<int>(level) << ": "
+                    << width << " x " << height << ", a = " << a;
+            }
         }
     }
 }
