@@ -9,15 +9,11 @@
 
 #include "effects/blur_kernels.h"
 #include "effects/blur_rows.h"
-#include "graphics/avx2_target.h"
-
-#ifdef VORNU_AVX2_KERNELS
-#define VORNU_TARGET_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
-#endif
+#include "graphics/avx512_target.h"
 
 namespace vornu::avx512 {
 
-#ifdef VORNU_AVX2_KERNELS
+#ifdef VORNU_AVX512_KERNELS
 
 namespace {
 
