@@ -177,8 +177,27 @@ struct StripPlan {
     int32_t top = 0;
     int32_t bottom = 0;
     std::vector<int32_t> row_shift;
-    bool shift_grows = true;             // whether row_shift never decreases (else never increases)
-    std::vector<int64_t> source_offset;  // by source row: of its middle column 0
+    bool shift_grows = true;  // whether row_shift never decreases (else never increases)
+    // The shift moves by at most one a row, so it takes every value between its
+    // ends, and the first row with a value is the first to reach it (to be at least
+    // it when the shift grows, at most it when it shrinks). By value - least_shift.
+    int32_t least_shift = 0;
+    int32_t most_shift = 0;
+    std::vector<int32_t> first_row_reaching;
+
+    int64_t FirstRowReaching(int64_t value) const {
+        const int64_t rows = static_cast<int64_t>(row_shift.size());
+        if (shift_grows) {
+            return value <= least_shift ? 0
+                   : value > most_shift
+                       ? rows
+                       : first_row_reaching[static_cast<size_t>(value - least_shift)];
+        }
+        return value >= most_shift   ? 0
+               : value < least_shift ? rows
+                                     : first_row_reaching[static_cast<size_t>(value - least_shift)];
+    }
+    std::vector<int64_t> source_offset;       // by source row: of its middle column 0
     std::vector<int64_t> destination_offset;  // by frame row: of its middle column 0
 };
 
@@ -420,16 +439,14 @@ constexpr auto StripDrawers(std::index_sequence<kReach...>) {
 // monotonic.
 void RowsShiftedWithin(const StripPlan& plan, int64_t low, int64_t high, int64_t& from,
                        int64_t& to) {
-    const auto begin = plan.row_shift.begin();
-    const auto end = plan.row_shift.end();
     if (low > high) {
         from = to = 0;
     } else if (plan.shift_grows) {
-        from = std::lower_bound(begin, end, low) - begin;
-        to = std::upper_bound(begin, end, high) - begin;
+        from = plan.FirstRowReaching(low);
+        to = plan.FirstRowReaching(high + 1);
     } else {
-        from = std::lower_bound(begin, end, high, std::greater<int64_t>()) - begin;
-        to = std::upper_bound(begin, end, low, std::greater<int64_t>()) - begin;
+        from = plan.FirstRowReaching(high);
+        to = plan.FirstRowReaching(low - 1);
     }
 }
 
@@ -485,6 +502,8 @@ StripColumns ColumnsOf(const ShearTurn& turn, const StripPlan& plan, int64_t x0)
 // fewest barrel stages: a strip whose shears span 2^n rows takes a stage more than
 // one whose shears span 2^n - 1, and moving the grid by a column can turn the one
 // into the other for every strip at once.
+constexpr int64_t kGridSamples = 8;
+
 struct StripGrid {
     int64_t offset = 0;
     int most_stages = 0;  // of any strip
@@ -497,7 +516,10 @@ StripGrid StripGridFor(const ShearTurn& turn, int64_t from, int64_t to) {
     for (int64_t offset = 0; offset < L::kCount; ++offset) {
         int64_t stages = 0;
         int most = 0;
-        for (int64_t x0 = from - offset; x0 < to; x0 += L::kCount) {
+        // A sample of the strips tells: their spans repeat along the row.
+        const int64_t strips = (to - (from - offset) + L::kCount - 1) / L::kCount;
+        const int64_t every = std::max<int64_t>(1, strips / kGridSamples);
+        for (int64_t x0 = from - offset; x0 < to; x0 += every * L::kCount) {
             // The column shear is monotonic: its extremes lie at the strip's ends.
             int32_t first = turn.ColumnShift(x0);
             int32_t last = turn.ColumnShift(x0 + L::kCount - 1);
@@ -584,6 +606,15 @@ VORNU_TARGET_AVX512 bool DrawStrips(const ShearTurnRows& rows, int most_stages) 
             turn.half_turn ? rows.destination_origin + (int64_t{turn.height} - 1 - r) * pitch +
                                  (int64_t{turn.width} - L::kCount + shift) * L::kBytes
                            : rows.destination_origin + r * pitch - shift * L::kBytes;
+    }
+    plan.least_shift = std::min(plan.row_shift.front(), plan.row_shift.back());
+    plan.most_shift = std::max(plan.row_shift.front(), plan.row_shift.back());
+    plan.first_row_reaching.assign(static_cast<size_t>(plan.most_shift - plan.least_shift) + 1,
+                                   turn.height);
+    for (int32_t r = turn.height - 1; r >= 0; --r) {
+        // From the last row up, so that the first row of each shift is kept.
+        const int32_t shift = plan.row_shift[static_cast<size_t>(r)];
+        plan.first_row_reaching[static_cast<size_t>(shift - plan.least_shift)] = r;
     }
     // The row shear is monotonic, so its extremes over any rows lie at their ends.
     auto shifts_between = [&](int32_t from, int32_t to) {
