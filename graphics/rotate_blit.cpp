@@ -76,10 +76,15 @@ void TurnUnscaled(const TurnRows& rows, int bytes_per_pixel, SimdLevel level) {
 }
 
 void DrawShearTurn(const ShearTurnRows& rows, int bytes_per_pixel, SimdLevel level) {
+    const bool avx2 = RunsAvx2(level) && avx2::FitsLanes(rows.turn, rows.source_pitch);
     if (RunsAvx512(level) && bytes_per_pixel == 2) {
         avx512::DrawShearTurn16(rows);
     } else if (RunsAvx512(level) && bytes_per_pixel == 4) {
         avx512::DrawShearTurn32(rows);
+    } else if (avx2 && bytes_per_pixel == 2) {
+        avx2::DrawShearTurn16(rows);
+    } else if (avx2 && bytes_per_pixel == 4) {
+        avx2::DrawShearTurn32(rows);
     } else {
         DrawShearTurnPortable(rows, bytes_per_pixel);
     }

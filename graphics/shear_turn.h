@@ -66,6 +66,16 @@ struct ShearTurnRows {
 
 void DrawShearTurnPortable(const ShearTurnRows& rows, int bytes_per_pixel);
 
+namespace avx2 {
+
+// 2- and 4-byte pixels of blocks that FitsLanes; only called when the processor
+// runs AVX2.
+bool FitsLanes(const ShearTurn& turn, size_t source_pitch);
+void DrawShearTurn16(const ShearTurnRows& rows);
+void DrawShearTurn32(const ShearTurnRows& rows);
+
+}  // namespace avx2
+
 namespace avx512 {
 
 // 2- and 4-byte pixels; only called when the processor runs AVX-512 (F, BW, VL).
