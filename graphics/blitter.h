@@ -39,10 +39,12 @@ bool StretchBlit(Surface& destination, const PixelRect& destination_rect, const 
 bool FillBlit(Surface& destination, const PixelRect& rect, uint32_t pixel);
 
 // Draws `source_rect` scaled onto `destination_rect` and turned about the centre of
-// `destination_rect` by `angle_centidegrees` (positive turns anticlockwise on screen),
-// nearest pixel. Not keyed: transparent pixels are drawn in the transparent colour.
-// Destination pixels whose centre maps outside the source keep their value; what
-// turns out of the destination rectangle is lost. Sides beyond 2^20 are refused.
+// `destination_rect` by `angle_centidegrees` (positive turns anticlockwise on screen).
+// Quarter turns and scaled turns take the source pixel under each destination
+// pixel's centre; other unscaled turns are three shears by whole pixels
+// (graphics/shear_turn.h). Not keyed: transparent pixels are drawn in the
+// transparent colour. Destination pixels without a source pixel keep their value;
+// what turns out of the destination rectangle is lost. Sides beyond 2^20 are refused.
 bool RotateBlit(Surface& destination, const PixelRect& destination_rect, const Surface& source,
                 const PixelRect& source_rect, int32_t angle_centidegrees);
 
