@@ -214,7 +214,17 @@ struct Strip {
     // row lies wholly inside the clip.
     int64_t fast_from = 0;
     int64_t fast_to = 0;
-    int64_t whole_to = 0;  // the end of the whole source rows
+    int64_t whole_from = 0;  // the whole source rows
+    int64_t whole_to = 0;
+    // Within the fast rows, those that store every lane: their window rows all lie
+    // in the source and the strip row lies wholly inside the clip. The others store
+    // the lanes whose row lies in the source and whose column inside the clip.
+    int64_t pure_from = 0;
+    int64_t pure_to = 0;
+    int reach = 0;
+    // By d: the lanes k with d_k below d, and those with d_k at least d.
+    uint32_t lanes_below[kMostLanes + 2] = {};
+    uint32_t lanes_from[kMostLanes + 2] = {};
 };
 
 // The lanes of a mask in the opposite order.
@@ -233,7 +243,7 @@ constexpr int64_t BarrelLag(int stages) {
 }
 
 // Strip rows [from, to) whose source rows, from row + base to row + base + reach,
-// are all whole, and which lie inside the clip: no masks. Lane k is moved
+// are each whole or outside the source: no pixel masks. Lane k is moved
 // down d_k rows as a barrel shifter, one stage per bit of d_k: stage s takes the
 // lanes with bit s from its input 2^s rows further on. Each stage keeps its last
 // 2^s inputs in registers, as a ring whose slots are fixed by unrolling over a whole
@@ -248,8 +258,15 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
     const int32_t* const row_shift = plan.row_shift.data();
     const int64_t width = plan.width;
     const int64_t height = plan.height;
+    const int64_t whole_from = strip.whole_from;
     const int64_t whole_to = strip.whole_to;
+    const int64_t pure_from = strip.pure_from;
+    const int64_t pure_to = strip.pure_to;
+    const int64_t left = plan.left;
+    const int64_t right = plan.right;
+    const int64_t reach = strip.reach;
     const int64_t x0 = strip.x0;
+    constexpr uint32_t kWhole = AllLanes(L::kCount);
     constexpr int64_t kLag = BarrelLag(kStages);
     constexpr int kTurn = kStages > 0 ? 1 << (kStages - 1) : 1;
     uint32_t bit_lanes[kStages > 0 ? kStages : 1] = {};
@@ -262,21 +279,19 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
     for (typename L::Vector& ring : rings) {
         ring = L::Zero();
     }
-    // Where those rows go instead, so that every iteration stores without a branch.
-    alignas(64) uint8_t discarded[64];
     // Iteration i loads source row first + i and finishes strip row from + i - lag.
     const int64_t first = from + strip.base;
     const int64_t count = (to - from) + kLag;
     auto step = [&]<int kSlot>(int64_t i) VORNU_INLINE_AVX512 {
         const int64_t q = first + i;
         typename L::Vector v;
-        if (q < whole_to) {
+        if (q >= whole_from && q < whole_to) [[likely]] {
             v = L::Load(ByteAt(source, source_offset[q] + x0 * L::kBytes));
         } else {
-            // Past the rows the strip rows take from: read safely, for the lanes
-            // that are never stored.
+            // Outside the source, or past the rows the strip rows take from: read
+            // safely, for lanes that are never stored.
             v = L::Zero();
-            if (q < height) {
+            if (q >= 0 && q < height) {
                 const int64_t column = x0 + row_shift[q];
                 const uint32_t lanes = LaneRange(-column, width - column, L::kCount);
                 if (lanes != 0) {
@@ -300,7 +315,25 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
         const int64_t offset = destination_offset[std::max(y, from)];
         void* at = kHalfTurn ? ByteAt(destination, offset - x0 * L::kBytes)
                              : ByteAt(destination, offset + x0 * L::kBytes);
-        L::Store(y >= from ? at : discarded, kHalfTurn ? L::Reverse(v) : v);
+        if (y < pure_from || y >= pure_to) [[unlikely]] {
+            if (y < from) {
+                return;
+            }
+            // Lane k takes source row y + base + d_k and lies at frame column x + k.
+            const int64_t p = y + strip.base;
+            uint32_t lanes = strip.lanes_from[std::clamp<int64_t>(-p, 0, reach + 1)] &
+                             strip.lanes_below[std::clamp<int64_t>(height - p, 0, reach + 1)];
+            const int64_t x = x0 - row_shift[y];
+            lanes &= LaneRange(left - x, right - x, L::kCount);
+            if (lanes != kWhole) {
+                if (lanes != 0) {
+                    L::Store(at, kHalfTurn ? ReverseLanes(lanes, L::kCount) : lanes,
+                             kHalfTurn ? L::Reverse(v) : v);
+                }
+                return;
+            }
+        }
+        L::Store(at, kHalfTurn ? L::Reverse(v) : v);
     };
     auto turn = [&]<int... kSlot>(int64_t i, std::integer_sequence<int, kSlot...>)
         VORNU_INLINE_AVX512 {
@@ -553,11 +586,26 @@ VORNU_TARGET_AVX512 void DrawStrip(const StripPlan& plan, const StripColumns& co
     if (strip.y_first > strip.y_last) {
         return;
     }
-    strip.fast_from =
-        std::max({columns.whole_from - strip.base, columns.clip_from, int64_t{strip.y_first}});
+    // The fast rows: every window row whole or outside the source. The whole rows
+    // are one run inside the source.
+    const int64_t reach = columns.reach;
+    const bool some_whole = columns.whole_from < columns.whole_to;
+    const int64_t fast_p_from = columns.whole_from > 0 ? columns.whole_from : INT32_MIN;
+    const int64_t fast_p_to = columns.whole_to < plan.height ? columns.whole_to - reach : INT32_MAX;
+    strip.fast_from = some_whole ? std::max(fast_p_from - strip.base, int64_t{strip.y_first})
+                                 : int64_t{strip.y_last} + 1;
+    strip.fast_to = some_whole ? std::min(fast_p_to - strip.base, int64_t{strip.y_last} + 1)
+                               : int64_t{strip.y_last} + 1;
+    strip.whole_from = columns.whole_from;
     strip.whole_to = columns.whole_to;
-    strip.fast_to = std::min({columns.whole_to - strip.base - columns.reach, columns.clip_to,
-                              int64_t{strip.y_last} + 1});
+    strip.pure_from = std::max({-int64_t{strip.base}, columns.clip_from, strip.fast_from});
+    strip.pure_to =
+        std::min({int64_t{plan.height} - strip.base - reach, columns.clip_to, strip.fast_to});
+    strip.reach = columns.reach;
+    for (int64_t d = 0; d <= reach; ++d) {
+        strip.lanes_below[d + 1] = strip.lanes_below[d] | columns.lanes_of[d];
+        strip.lanes_from[reach - d] = strip.lanes_from[reach - d + 1] | columns.lanes_of[reach - d];
+    }
     if (strip.fast_from >= strip.fast_to) {
         strip.fast_from = strip.fast_to = int64_t{strip.y_last} + 1;
     }
