@@ -201,6 +201,26 @@ struct StripPlan {
     std::vector<int64_t> destination_offset;  // by frame row: of its middle column 0
 };
 
+// What a strip of middle-shear columns x0 … x0 + count - 1 keeps over all bands.
+struct StripColumns {
+    int64_t x0 = 0;
+    int32_t base = 0;
+    int32_t reach = 0;
+    uint32_t lanes_of[kMostLanes + 1] = {};  // by d: the lanes k with d_k = d
+    uint32_t bit_lanes[6] = {};              // by b: the lanes k whose d_k has bit b
+    // By d: the lanes k with d_k below d, and those with d_k at least d.
+    uint32_t lanes_below[kMostLanes + 2] = {};
+    uint32_t lanes_from[kMostLanes + 2] = {};
+    int64_t whole_from = 0;  // the source rows that have every lane's pixel
+    int64_t whole_to = 0;
+    int64_t clip_from = 0;  // the frame rows whose strip row lies inside the clip
+    int64_t clip_to = 0;
+    int64_t meet_from = 0;  // the source rows that have a pixel for some lane
+    int64_t meet_to = 0;
+    int64_t near_from = 0;  // the frame rows whose strip row meets the clip
+    int64_t near_to = 0;
+};
+
 // One strip: middle-shear columns x0 … x0 + count - 1 for frame rows
 // [y_first, y_last], whose lanes k are taken base + d_k rows down.
 struct Strip {
@@ -208,8 +228,7 @@ struct Strip {
     int32_t y_first = 0;
     int32_t y_last = 0;
     int32_t base = 0;
-    uint32_t lanes_of[kMostLanes + 1] = {};  // by d: the lanes k with d_k = d
-    uint32_t bit_lanes[6] = {};              // by b: the lanes k whose d_k has bit b
+    const StripColumns* columns = nullptr;
     // The rows [fast_from, fast_to) whose window rows are all whole and whose strip
     // row lies wholly inside the clip.
     int64_t fast_from = 0;
@@ -222,9 +241,6 @@ struct Strip {
     int64_t pure_from = 0;
     int64_t pure_to = 0;
     int reach = 0;
-    // By d: the lanes k with d_k below d, and those with d_k at least d.
-    uint32_t lanes_below[kMostLanes + 2] = {};
-    uint32_t lanes_from[kMostLanes + 2] = {};
 };
 
 // The lanes of a mask in the opposite order.
@@ -271,7 +287,7 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
     constexpr int kTurn = kStages > 0 ? 1 << (kStages - 1) : 1;
     uint32_t bit_lanes[kStages > 0 ? kStages : 1] = {};
     for (int b = 0; b < kStages; ++b) {
-        bit_lanes[b] = strip.bit_lanes[b];
+        bit_lanes[b] = strip.columns->bit_lanes[b];
     }
     // Ring b holds 2^b entries from offset 2^b - 1. What they hold before the strip's
     // first rows only reaches strip rows before `from`, which are not stored.
@@ -321,8 +337,9 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
             }
             // Lane k takes source row y + base + d_k and lies at frame column x + k.
             const int64_t p = y + strip.base;
-            uint32_t lanes = strip.lanes_from[std::clamp<int64_t>(-p, 0, reach + 1)] &
-                             strip.lanes_below[std::clamp<int64_t>(height - p, 0, reach + 1)];
+            uint32_t lanes =
+                strip.columns->lanes_from[std::clamp<int64_t>(-p, 0, reach + 1)] &
+                strip.columns->lanes_below[std::clamp<int64_t>(height - p, 0, reach + 1)];
             const int64_t x = x0 - row_shift[y];
             lanes &= LaneRange(left - x, right - x, L::kCount);
             if (lanes != kWhole) {
@@ -373,7 +390,7 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
     constexpr uint32_t kWhole = AllLanes(L::kCount);
     uint32_t lanes_of[kReach + 1];
     for (int d = 0; d <= kReach; ++d) {
-        lanes_of[d] = strip.lanes_of[d];
+        lanes_of[d] = strip.columns->lanes_of[d];
     }
     typename L::Vector window[kReach + 1];
     uint32_t has_pixel[kReach + 1];
@@ -483,23 +500,6 @@ void RowsShiftedWithin(const StripPlan& plan, int64_t low, int64_t high, int64_t
     }
 }
 
-// What a strip of middle-shear columns x0 … x0 + count - 1 keeps over all bands.
-struct StripColumns {
-    int64_t x0 = 0;
-    int32_t base = 0;
-    int32_t reach = 0;
-    uint32_t lanes_of[kMostLanes + 1] = {};
-    uint32_t bit_lanes[6] = {};
-    int64_t whole_from = 0;  // the source rows that have every lane's pixel
-    int64_t whole_to = 0;
-    int64_t clip_from = 0;  // the frame rows whose strip row lies inside the clip
-    int64_t clip_to = 0;
-    int64_t meet_from = 0;  // the source rows that have a pixel for some lane
-    int64_t meet_to = 0;
-    int64_t near_from = 0;  // the frame rows whose strip row meets the clip
-    int64_t near_to = 0;
-};
-
 template <typename L>
 StripColumns ColumnsOf(const ShearTurn& turn, const StripPlan& plan, int64_t x0) {
     StripColumns columns;
@@ -520,6 +520,11 @@ StripColumns ColumnsOf(const ShearTurn& turn, const StripPlan& plan, int64_t x0)
                 columns.bit_lanes[b] |= uint32_t{1} << k;
             }
         }
+    }
+    for (int32_t d = 0; d <= columns.reach; ++d) {
+        columns.lanes_below[d + 1] = columns.lanes_below[d] | columns.lanes_of[d];
+        const int32_t e = columns.reach - d;
+        columns.lanes_from[e] = columns.lanes_from[e + 1] | columns.lanes_of[e];
     }
     RowsShiftedWithin(plan, -x0, plan.width - L::kCount - x0, columns.whole_from, columns.whole_to);
     RowsShiftedWithin(plan, x0 - (plan.right - L::kCount), x0 - plan.left, columns.clip_from,
@@ -575,8 +580,7 @@ VORNU_TARGET_AVX512 void DrawStrip(const StripPlan& plan, const StripColumns& co
     Strip strip;
     strip.x0 = columns.x0;
     strip.base = columns.base;
-    std::copy(std::begin(columns.lanes_of), std::end(columns.lanes_of), strip.lanes_of);
-    std::copy(std::begin(columns.bit_lanes), std::end(columns.bit_lanes), strip.bit_lanes);
+    strip.columns = &columns;
     // Only rows that meet the clip and take something from the source rows the
     // strip meets.
     strip.y_first = static_cast<int32_t>(std::max<int64_t>(
@@ -602,10 +606,7 @@ VORNU_TARGET_AVX512 void DrawStrip(const StripPlan& plan, const StripColumns& co
     strip.pure_to =
         std::min({int64_t{plan.height} - strip.base - reach, columns.clip_to, strip.fast_to});
     strip.reach = columns.reach;
-    for (int64_t d = 0; d <= reach; ++d) {
-        strip.lanes_below[d + 1] = strip.lanes_below[d] | columns.lanes_of[d];
-        strip.lanes_from[reach - d] = strip.lanes_from[reach - d + 1] | columns.lanes_of[reach - d];
-    }
+
     if (strip.fast_from >= strip.fast_to) {
         strip.fast_from = strip.fast_to = int64_t{strip.y_last} + 1;
     }
