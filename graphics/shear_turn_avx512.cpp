@@ -160,10 +160,6 @@ void* ByteAt(uint8_t* base, int64_t offset) {
                                    static_cast<uintptr_t>(offset));
 }
 
-// Rows of the frame drawn strip by strip before the next band, so that the source
-// and destination rows a band touches stay in the processor's cache.
-constexpr int32_t kBandRows = 128;
-
 // What the strips share. Frame rows and source rows both run from 0 to height - 1,
 // and the row shear is the same function of either.
 struct StripPlan {
@@ -201,7 +197,7 @@ struct StripPlan {
     std::vector<int64_t> destination_offset;  // by frame row: of its middle column 0
 };
 
-// What a strip of middle-shear columns x0 … x0 + count - 1 keeps over all bands.
+// What a strip of middle-shear columns x0 … x0 + count - 1 is made of.
 struct StripColumns {
     int64_t x0 = 0;
     int32_t base = 0;
@@ -665,13 +661,12 @@ VORNU_TARGET_AVX512 bool DrawStrips(const ShearTurnRows& rows, int most_stages) 
         const int32_t shift = plan.row_shift[static_cast<size_t>(r)];
         plan.first_row_reaching[static_cast<size_t>(shift - plan.least_shift)] = r;
     }
-    // The row shear is monotonic, so its extremes over any rows lie at their ends.
-    auto shifts_between = [&](int32_t from, int32_t to) {
-        int32_t first = plan.row_shift[static_cast<size_t>(from)];
-        int32_t last = plan.row_shift[static_cast<size_t>(to - 1)];
-        return std::pair{std::min(first, last), std::max(first, last)};
-    };
-    const auto [least, most] = shifts_between(plan.top, plan.bottom);
+    // The row shear is monotonic, so its extremes over the rows drawn lie at their
+    // ends.
+    const int32_t shift_top = plan.row_shift[static_cast<size_t>(plan.top)];
+    const int32_t shift_bottom = plan.row_shift[static_cast<size_t>(plan.bottom - 1)];
+    const int32_t least = std::min(shift_top, shift_bottom);
+    const int32_t most = std::max(shift_top, shift_bottom);
     const StripGrid grid =
         StripGridFor<L>(turn, int64_t{plan.left} + least, int64_t{plan.right} + most);
     if (grid.most_stages > most_stages) {
@@ -679,21 +674,11 @@ VORNU_TARGET_AVX512 bool DrawStrips(const ShearTurnRows& rows, int most_stages) 
     }
     const int64_t strips_from = int64_t{plan.left} + least - grid.offset;
     const int64_t strips_to = int64_t{plan.right} + most;
-    std::vector<StripColumns> strips;
+    // Whole strips, one after the other: the rows a strip reads and writes stay in
+    // the cache for its neighbour, which reads and writes the rest of their lines.
     for (int64_t x0 = strips_from; x0 < strips_to; x0 += L::kCount) {
-        strips.push_back(ColumnsOf<L>(turn, plan, x0));
-    }
-    for (int32_t band_top = plan.top; band_top < plan.bottom; band_top += kBandRows) {
-        const int32_t band_bottom = std::min(plan.bottom, band_top + kBandRows);
-        const auto [band_least, band_most] = shifts_between(band_top, band_bottom);
-        const size_t first =
-            static_cast<size_t>((plan.left + band_least - strips_from) / L::kCount);
-        const size_t last = std::min(
-            strips.size(), static_cast<size_t>(
-                               (plan.right + band_most - strips_from + L::kCount - 1) / L::kCount));
-        for (size_t i = first; i < last; ++i) {
-            DrawStrip<L>(plan, strips[i], band_top, band_bottom);
-        }
+        const StripColumns columns = ColumnsOf<L>(turn, plan, x0);
+        DrawStrip<L>(plan, columns, plan.top, plan.bottom);
     }
     return true;
 }
