@@ -2,14 +2,13 @@
 // AVX-512 for x86, and are only called after the processor has been checked.
 //
 // The turn goes through the sheared frame in vertical strips, one vector wide, of
-// the middle shear's columns (x1). Across a strip the column shear moves lane k
-// down by base + d_k rows, with d_k from 0 to a small reach (about the strip's width
-// times the shear's slope); the first row shear moves each source row sideways as a
-// whole. So a strip row is put together from reach + 1 source rows, each loaded at
-// its own offset into the lanes of one d_k, and stored at its row's offset, which is
-// the last row shear. Only each row's inside columns are stored, so lanes that met
-// rows outside the source never show. Masked loads and stores keep every access
-// inside the buffers.
+// the middle shear's columns (x1). Down a strip, the first row shear is a load of
+// each source row at its own offset and the last one a store of each strip row at
+// its own offset. Across a strip the column shear moves lane k down by base + d_k
+// rows, with d_k from 0 to a small reach (about the strip's width times the shear's
+// slope): a barrel shifter in registers, one blend per bit of d_k. Masked loads and
+// stores keep every access inside the buffers, and only lanes whose source pixel
+// lies inside the source and whose destination lies inside the clip are stored.
 #include <algorithm>
 #include <array>
 #include <bit>
