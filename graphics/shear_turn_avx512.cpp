@@ -224,8 +224,8 @@ struct Strip {
     int32_t y_last = 0;
     int32_t base = 0;
     const StripColumns* columns = nullptr;
-    // The rows [fast_from, fast_to) whose window rows are all whole and whose strip
-    // row lies wholly inside the clip.
+    // The rows [fast_from, fast_to) whose window rows are each whole or outside the
+    // source: the barrel draws them.
     int64_t fast_from = 0;
     int64_t fast_to = 0;
     int64_t whole_from = 0;  // the whole source rows
@@ -254,7 +254,8 @@ constexpr int64_t BarrelLag(int stages) {
 }
 
 // Strip rows [from, to) whose source rows, from row + base to row + base + reach,
-// are each whole or outside the source: no pixel masks. Lane k is moved
+// are each whole or outside the source; rows that reach outside it or the clip store
+// only the lanes inside both, the others store whole vectors. Lane k is moved
 // down d_k rows as a barrel shifter, one stage per bit of d_k: stage s takes the
 // lanes with bit s from its input 2^s rows further on. Each stage keeps its last
 // 2^s inputs in registers, as a ring whose slots are fixed by unrolling over a whole
@@ -299,8 +300,8 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
         if (q >= whole_from && q < whole_to) [[likely]] {
             v = L::Load(ByteAt(source, source_offset[q] + x0 * L::kBytes));
         } else {
-            // Outside the source, or past the rows the strip rows take from: read
-            // safely, for lanes that are never stored.
+            // Outside the source, whose lanes the store leaves out, or past the rows
+            // the strip rows take from: read safely.
             v = L::Zero();
             if (q >= 0 && q < height) {
                 const int64_t column = x0 + row_shift[q];
