@@ -27,23 +27,11 @@ int32_t FirstWhere(int32_t from, int32_t to, Predicate holds) {
 
 template <int kBytes>
 void DrawPortable(const ShearTurnRows& rows) {
-    const ShearTurn& turn = rows.turn;
     for (int32_t y = rows.clip_top; y < rows.clip_bottom; ++y) {
         uint8_t* d = rows.destination + rows.destination_origin +
                      static_cast<int64_t>(y) * static_cast<int64_t>(rows.destination_pitch);
         for (int32_t x = rows.clip_left; x < rows.clip_right; ++x) {
-            int32_t source_x = 0;
-            int32_t source_y = 0;
-            bool inside = turn.half_turn ? turn.SourceOf(turn.width - 1 - x, turn.height - 1 - y,
-                                                         source_x, source_y)
-                                         : turn.SourceOf(x, y, source_x, source_y);
-            if (inside) {
-                StorePixel<kBytes>(
-                    d + static_cast<int64_t>(x) * kBytes,
-                    LoadPixel<kBytes>(rows.source +
-                                      static_cast<size_t>(source_y) * rows.source_pitch +
-                                      static_cast<size_t>(source_x) * kBytes));
-            }
+            TurnPixel<kBytes>(rows, d, x, y);
         }
     }
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/pixel_access.h"
+
 namespace vornu {
 
 // A turn of a block by any angle that is not a quarter turn, made of three shears:
@@ -65,6 +67,24 @@ struct ShearTurnRows {
 };
 
 void DrawShearTurnPortable(const ShearTurnRows& rows, int bytes_per_pixel);
+
+// Destination pixel x of row y, whose row starts at `row`: the portable rule, also
+// for the pixels the vector kernels leave at a row's end.
+template <int kBytes>
+inline void TurnPixel(const ShearTurnRows& rows, uint8_t* row, int32_t x, int32_t y) {
+    const ShearTurn& turn = rows.turn;
+    int32_t source_x = 0;
+    int32_t source_y = 0;
+    bool inside = turn.half_turn
+                      ? turn.SourceOf(turn.width - 1 - x, turn.height - 1 - y, source_x, source_y)
+                      : turn.SourceOf(x, y, source_x, source_y);
+    if (inside) {
+        StorePixel<kBytes>(
+            row + int64_t{x} * kBytes,
+            LoadPixel<kBytes>(rows.source + static_cast<size_t>(source_y) * rows.source_pitch +
+                              static_cast<size_t>(source_x) * kBytes));
+    }
+}
 
 namespace avx2 {
 

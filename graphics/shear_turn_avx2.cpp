@@ -95,18 +95,7 @@ VORNU_TARGET_AVX2 void DrawRows(const ShearTurnRows& rows) {
             }
         }
         for (; x < rows.clip_right; ++x) {
-            int32_t source_x = 0;
-            int32_t source_y = 0;
-            bool inside = turn.half_turn ? turn.SourceOf(turn.width - 1 - x, turn.height - 1 - y,
-                                                         source_x, source_y)
-                                         : turn.SourceOf(x, y, source_x, source_y);
-            if (inside) {
-                StorePixel<kBytes>(
-                    d + int64_t{x} * kBytes,
-                    LoadPixel<kBytes>(rows.source +
-                                      static_cast<size_t>(source_y) * rows.source_pitch +
-                                      static_cast<size_t>(source_x) * kBytes));
-            }
+            TurnPixel<kBytes>(rows, d, x, y);
         }
     }
 }
