@@ -10,21 +10,6 @@ namespace vornu {
 
 namespace {
 
-// The first x in [from, to) for which `holds` is true, `to` if none; `holds` is
-// false and then true along the range.
-template <typename Predicate>
-int32_t FirstWhere(int32_t from, int32_t to, Predicate holds) {
-    while (from < to) {
-        int32_t middle = from + (to - from) / 2;
-        if (holds(middle)) {
-            to = middle;
-        } else {
-            from = middle + 1;
-        }
-    }
-    return from;
-}
-
 template <int kBytes>
 void DrawPortable(const ShearTurnRows& rows) {
     for (int32_t y = rows.clip_top; y < rows.clip_bottom; ++y) {
@@ -71,29 +56,6 @@ bool ShearTurn::SourceOf(int32_t x, int32_t y, int32_t& source_x, int32_t& sourc
     source_x = static_cast<int32_t>(x3);
     source_y = static_cast<int32_t>(y2);
     return true;
-}
-
-void ShearTurn::InsideColumns(int32_t y, int32_t from, int32_t to, int32_t& first,
-                              int32_t& last) const {
-    const int32_t shift = RowShift(y);
-    auto y2 = [&](int32_t x) { return int64_t{y} + ColumnShift(int64_t{x} + shift); };
-    auto x3 = [&](int32_t x) {
-        int64_t x1 = int64_t{x} + shift;
-        return x1 + RowShift(int64_t{y} + ColumnShift(x1));
-    };
-    int32_t row_first = 0;
-    int32_t row_last = 0;
-    if (column_slope >= 0) {
-        row_first = FirstWhere(from, to, [&](int32_t x) { return y2(x) >= 0; });
-        row_last = FirstWhere(from, to, [&](int32_t x) { return y2(x) >= height; });
-    } else {
-        row_first = FirstWhere(from, to, [&](int32_t x) { return y2(x) < height; });
-        row_last = FirstWhere(from, to, [&](int32_t x) { return y2(x) < 0; });
-    }
-    int32_t column_first = FirstWhere(from, to, [&](int32_t x) { return x3(x) >= 0; });
-    int32_t column_last = FirstWhere(from, to, [&](int32_t x) { return x3(x) >= width; });
-    first = std::max(row_first, column_first);
-    last = std::max(first, std::min(row_last, column_last));
 }
 
 void DrawShearTurnPortable(const ShearTurnRows& rows, int bytes_per_pixel) {

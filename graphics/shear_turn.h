@@ -42,12 +42,6 @@ struct ShearTurn {
     // The source pixel of pixel (x, y) of the sheared frame; false when it lies
     // outside.
     bool SourceOf(int32_t x, int32_t y, int32_t& source_x, int32_t& source_y) const;
-
-    // The columns [first, last) of row y of the sheared frame, within [from, to),
-    // whose source pixel lies inside. They always form one run: along a row the
-    // column shear moves by at most one row per pixel and the second row shear by at
-    // most one column, so y2 is monotonic and x3 never decreases.
-    void InsideColumns(int32_t y, int32_t from, int32_t to, int32_t& first, int32_t& last) const;
 };
 
 // One shear turn to draw: the destination block's pixel (0, 0) lies at byte

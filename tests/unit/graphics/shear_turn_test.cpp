@@ -60,32 +60,5 @@ TEST(ShearTurn, IsATurnThatUsesEachPixelOnce) {
     }
 }
 
-// The inside columns of a row, cut to any range, are exactly the pixels with a source.
-TEST(ShearTurn, InsideColumnsAreOneRunOfThePixelsWithASource) {
-    std::mt19937 random(29);
-    for (int trial = 0; trial < 300; ++trial) {
-        int32_t w = 1 + static_cast<int32_t>(random() % 70);
-        int32_t h = 1 + static_cast<int32_t>(random() % 50);
-        int32_t angle = static_cast<int32_t>(random() % 18000) - 9000;
-        if (angle % 9000 == 0) {
-            continue;
-        }
-        ShearTurn turn = ShearTurn::For(w, h, angle);
-        int32_t from = static_cast<int32_t>(random() % 10) - 5;
-        int32_t to = w - 5 + static_cast<int32_t>(random() % 10);
-        for (int32_t y = 0; y < h; ++y) {
-            int32_t first = 0;
-            int32_t last = 0;
-            turn.InsideColumns(y, from, to, first, last);
-            for (int32_t x = from; x < to; ++x) {
-                int32_t sx = 0;
-                int32_t sy = 0;
-                ASSERT_EQ(turn.SourceOf(x, y, sx, sy), x >= first && x < last)
-                    << w << " x " << h << " at " << angle << ", row " << y << ", column " << x;
-            }
-        }
-    }
-}
-
 }  // namespace
 }  // namespace vornu::test
