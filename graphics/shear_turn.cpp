@@ -1,6 +1,5 @@
 #include "graphics/shear_turn.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 

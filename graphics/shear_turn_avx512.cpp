@@ -216,26 +216,20 @@ struct StripColumns {
     int64_t near_to = 0;
 };
 
-// One strip: middle-shear columns x0 … x0 + count - 1 for frame rows
-// [y_first, y_last], whose lanes k are taken base + d_k rows down.
+// One strip's columns drawn for frame rows [y_first, y_last].
 struct Strip {
-    int64_t x0 = 0;
+    const StripColumns* columns = nullptr;
     int32_t y_first = 0;
     int32_t y_last = 0;
-    int32_t base = 0;
-    const StripColumns* columns = nullptr;
     // The rows [fast_from, fast_to) whose window rows are each whole or outside the
     // source: the barrel draws them.
     int64_t fast_from = 0;
     int64_t fast_to = 0;
-    int64_t whole_from = 0;  // the whole source rows
-    int64_t whole_to = 0;
     // Within the fast rows, those that store every lane: their window rows all lie
     // in the source and the strip row lies wholly inside the clip. The others store
     // the lanes whose row lies in the source and whose column inside the clip.
     int64_t pure_from = 0;
     int64_t pure_to = 0;
-    int reach = 0;
 };
 
 // The lanes of a mask in the opposite order.
@@ -270,20 +264,22 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
     const int32_t* const row_shift = plan.row_shift.data();
     const int64_t width = plan.width;
     const int64_t height = plan.height;
-    const int64_t whole_from = strip.whole_from;
-    const int64_t whole_to = strip.whole_to;
+    const StripColumns& columns = *strip.columns;
+    const int64_t whole_from = columns.whole_from;
+    const int64_t whole_to = columns.whole_to;
     const int64_t pure_from = strip.pure_from;
     const int64_t pure_to = strip.pure_to;
     const int64_t left = plan.left;
     const int64_t right = plan.right;
-    const int64_t reach = strip.reach;
-    const int64_t x0 = strip.x0;
+    const int64_t reach = columns.reach;
+    const int64_t base = columns.base;
+    const int64_t x0 = columns.x0;
     constexpr uint32_t kWhole = AllLanes(L::kCount);
     constexpr int64_t kLag = BarrelLag(kStages);
     constexpr int kTurn = kStages > 0 ? 1 << (kStages - 1) : 1;
     uint32_t bit_lanes[kStages > 0 ? kStages : 1] = {};
     for (int b = 0; b < kStages; ++b) {
-        bit_lanes[b] = strip.columns->bit_lanes[b];
+        bit_lanes[b] = columns.bit_lanes[b];
     }
     // Ring b holds 2^b entries from offset 2^b - 1. What they hold before the strip's
     // first rows only reaches strip rows before `from`, which are not stored.
@@ -292,7 +288,7 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
         ring = L::Zero();
     }
     // Iteration i loads source row first + i and finishes strip row from + i - lag.
-    const int64_t first = from + strip.base;
+    const int64_t first = from + base;
     const int64_t count = (to - from) + kLag;
     auto step = [&]<int kSlot>(int64_t i) VORNU_INLINE_AVX512 {
         const int64_t q = first + i;
@@ -332,10 +328,9 @@ VORNU_TARGET_AVX512 void DrawBarrelRows(const StripPlan& plan, const Strip& stri
                 return;
             }
             // Lane k takes source row y + base + d_k and lies at frame column x + k.
-            const int64_t p = y + strip.base;
-            uint32_t lanes =
-                strip.columns->lanes_from[std::clamp<int64_t>(-p, 0, reach + 1)] &
-                strip.columns->lanes_below[std::clamp<int64_t>(height - p, 0, reach + 1)];
+            const int64_t p = y + base;
+            uint32_t lanes = columns.lanes_from[std::clamp<int64_t>(-p, 0, reach + 1)] &
+                             columns.lanes_below[std::clamp<int64_t>(height - p, 0, reach + 1)];
             const int64_t x = x0 - row_shift[y];
             lanes &= LaneRange(left - x, right - x, L::kCount);
             if (lanes != kWhole) {
@@ -382,7 +377,8 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
     const int64_t left = plan.left;
     const int64_t right = plan.right;
     const bool half_turn = plan.half_turn;
-    const int64_t x0 = strip.x0;
+    const int64_t x0 = strip.columns->x0;
+    const int64_t base = strip.columns->base;
     constexpr uint32_t kWhole = AllLanes(L::kCount);
     uint32_t lanes_of[kReach + 1];
     for (int d = 0; d <= kReach; ++d) {
@@ -414,7 +410,7 @@ VORNU_TARGET_AVX512 void DrawStripRows(const StripPlan& plan, const Strip& strip
     // The window for strip row y, but for its last row.
     auto fill = [&](int64_t y) VORNU_INLINE_AVX512 {
         broken_rows = 0;
-        q = y + strip.base;
+        q = y + base;
         for (int d = 0; d < kReach; ++d) {
             load(d);
         }
@@ -574,15 +570,14 @@ template <typename L>
 VORNU_TARGET_AVX512 void DrawStrip(const StripPlan& plan, const StripColumns& columns, int32_t top,
                                    int32_t bottom) {
     Strip strip;
-    strip.x0 = columns.x0;
-    strip.base = columns.base;
     strip.columns = &columns;
+    const int64_t base = columns.base;
     // Only rows that meet the clip and take something from the source rows the
     // strip meets.
-    strip.y_first = static_cast<int32_t>(std::max<int64_t>(
-        {top, columns.near_from, columns.meet_from - strip.base - columns.reach}));
+    strip.y_first = static_cast<int32_t>(
+        std::max<int64_t>({top, columns.near_from, columns.meet_from - base - columns.reach}));
     strip.y_last = static_cast<int32_t>(
-        std::min<int64_t>({bottom, columns.near_to, columns.meet_to - strip.base}) - 1);
+        std::min<int64_t>({bottom, columns.near_to, columns.meet_to - base}) - 1);
     if (strip.y_first > strip.y_last) {
         return;
     }
@@ -592,16 +587,12 @@ VORNU_TARGET_AVX512 void DrawStrip(const StripPlan& plan, const StripColumns& co
     const bool some_whole = columns.whole_from < columns.whole_to;
     const int64_t fast_p_from = columns.whole_from > 0 ? columns.whole_from : INT32_MIN;
     const int64_t fast_p_to = columns.whole_to < plan.height ? columns.whole_to - reach : INT32_MAX;
-    strip.fast_from = some_whole ? std::max(fast_p_from - strip.base, int64_t{strip.y_first})
+    strip.fast_from = some_whole ? std::max(fast_p_from - base, int64_t{strip.y_first})
                                  : int64_t{strip.y_last} + 1;
-    strip.fast_to = some_whole ? std::min(fast_p_to - strip.base, int64_t{strip.y_last} + 1)
+    strip.fast_to = some_whole ? std::min(fast_p_to - base, int64_t{strip.y_last} + 1)
                                : int64_t{strip.y_last} + 1;
-    strip.whole_from = columns.whole_from;
-    strip.whole_to = columns.whole_to;
-    strip.pure_from = std::max({-int64_t{strip.base}, columns.clip_from, strip.fast_from});
-    strip.pure_to =
-        std::min({int64_t{plan.height} - strip.base - reach, columns.clip_to, strip.fast_to});
-    strip.reach = columns.reach;
+    strip.pure_from = std::max({-base, columns.clip_from, strip.fast_from});
+    strip.pure_to = std::min({int64_t{plan.height} - base - reach, columns.clip_to, strip.fast_to});
 
     if (strip.fast_from >= strip.fast_to) {
         strip.fast_from = strip.fast_to = int64_t{strip.y_last} + 1;
