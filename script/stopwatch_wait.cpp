@@ -12,10 +12,12 @@ void WaitUntilElapsed(Runtime& runtime, Stopwatch& stopwatch, int64_t wait_ms, P
         if (left_ms <= 0) {
             return;
         }
-        if (parked == ParkedTime::kLeftOut &&
-            runtime.script_thread.state() == kScriptPauseRequested) {
+        if (parked == ParkedTime::kLeftOut) {
+            // Stopped around every poll, not only when a request is seen first: one
+            // arriving between a look and the poll would otherwise be served with
+            // the stopwatch running.
             stopwatch.Stop(clock);
-            PausePoint(runtime);
+            PollPause(runtime);
             stopwatch.Resume(clock);
         } else {
             PollPause(runtime);
